@@ -1,0 +1,66 @@
+// Intrusive smart pointer over Ref: holds one reference while it points at
+// an object, so "retain the new, release the old" is a plain assignment.
+#pragma once
+#include <new>
+#include <utility>
+
+namespace engine {
+
+template <typename T>
+class RefPtr {
+ public:
+  RefPtr() = default;
+  RefPtr(std::nullptr_t) {}
+  RefPtr(T* object) : object_(object) {
+    if (object_) object_->retain();
+  }
+  RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+  RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  template <typename U>
+  RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+  ~RefPtr() { reset(); }
+
+  RefPtr& operator=(const RefPtr& other) { return *this = other.object_; }
+  RefPtr& operator=(RefPtr&& other) noexcept {
+    if (this != &other) {
+      reset();
+      object_ = std::exchange(other.object_, nullptr);
+    }
+    return *this;
+  }
+  RefPtr& operator=(T* object) {
+    if (object) object->retain();  // first, in case object == object_
+    T* old = std::exchange(object_, object);
+    if (old) old->release();
+    return *this;
+  }
+
+  void reset() {
+    if (T* old = std::exchange(object_, nullptr)) old->release();
+  }
+
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  T& operator*() const { return *object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  operator T*() const { return object_; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+// Creates T with its creator's reference handed to the autorelease pool,
+// or returns null when init(args...) fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new (std::nothrow) T();
+  if (!object) return nullptr;
+  if (!object->init(std::forward<Args>(args)...)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// What nodes draw through. Coordinates are window design units with the
+// origin at the bottom left; the backend maps them to frame pixels.
+#pragma once
+#include <cstdint>
+
+#include "engine/math/geometry.h"
+
+namespace engine {
+
+class Texture;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void beginFrame() = 0;
+  virtual void endFrame() = 0;
+  // Draws the texture's source rectangle (texture pixels, top-left origin)
+  // into the destination rectangle (design units). A rotated source holds its
+  // picture turned 90 degrees clockwise: it is turned back upright, so its
+  // width fills the destination's height.
+  virtual void drawTexture(Texture& texture, const Rect& source, const Rect& destination, float alpha,
+                           bool rotated) = 0;
+  virtual void fillRect(const Rect& destination, const Color4B& color, float alpha) = 0;
+  // Clipping nests: each clip is intersected with the one around it.
+  virtual void pushClip(const Rect& destination) = 0;
+  virtual void popClip() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// A decoded picture in memory. Backends upload it on first draw and keep
+// their handle here, so a texture is decoded once and uploaded once per renderer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/math/geometry.h"
+
+namespace engine {
+
+class Texture : public Ref {
+ public:
+  // Decodes a PNG (or any format SDL_image reads); null with a log line on failure.
+  static Texture* createFromFile(const std::string& fullPath);
+  // Copies RGBA8 pixels (row-major, top row first); null with a log line on failure.
+  static Texture* createFromPixels(const uint8_t* rgba, int width, int height);
+  ~Texture() override;
+
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
+  // One texture pixel is one design unit.
+  Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+  const std::string& getPath() const { return path_; }
+  // RGBA8 pixels, top row first; kept for re-uploads to another renderer.
+  const uint8_t* getPixels() const { return pixels_; }
+  size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+  // The handle a renderer keeps for this texture (for SDL: its upload).
+  // Only the renderer that stored it (owner) gets it back, so a second
+  // renderer uploads its own; storing a new handle destroys the old one.
+  void* getBackendHandle(const void* owner) const { return owner == backendOwner_ ? backendHandle_ : nullptr; }
+  void setBackendHandle(const void* owner, void* handle, void (*destroy)(void*));
+  void releaseBackendHandle();
+
+ private:
+  Texture() = default;
+  bool allocate(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  uint8_t* pixels_ = nullptr;
+  std::string path_;
+  const void* backendOwner_ = nullptr;
+  void* backendHandle_ = nullptr;
+  void (*destroyHandle_)(void*) = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/scene/director.h"
+
+#include "engine/core/autorelease_pool.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/transition.h"
+
+namespace engine {
+
+Director& Director::shared() {
+  // Never destroyed: nodes released during static destruction still reach it.
+  static Director* instance = new Director();
+  return *instance;
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (runningScene_) {
+    replaceScene(scene);
+    return;
+  }
+  runningScene_ = scene;
+  scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (scene) nextScene_ = scene;
+}
+
+void Director::setNextScene() {
+  RefPtr<Scene> next = std::move(nextScene_);
+  RefPtr<Scene> old = runningScene_;
+  auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+  auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
+  runningScene_ = next;
+  if (old && old != next) {
+    if (oldTransition) {
+      // The transition handed over: its in-scene is already running.
+      old->onExit();
+      old->cleanup();
+    } else if (!nextTransition) {
+      old->onExit();
+      old->cleanup();
+    }
+    // An old scene under a new transition keeps running until the slide ends.
+  }
+  if (!next->isRunning()) next->onEnter();
+}
+
+void Director::mainLoop(float dt) {
+  if (animating_) {
+    ++totalFrames_;
+    scheduler_.update(dt, actionManager_);
+    if (nextScene_) setNextScene();
+    if (renderer_) drawScene(*renderer_);
+  }
+  AutoreleasePool::current().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+  renderer.beginFrame();
+  if (runningScene_) runningScene_->visit(renderer, Transform{}, 1.0f);
+  renderer.endFrame();
+}
+
+void Director::reset() {
+  nextScene_.reset();
+  if (runningScene_) {
+    RefPtr<Scene> old = std::move(runningScene_);
+    old->onExit();
+    old->cleanup();
+  }
+  actionManager_.removeAllActions();
+  scheduler_.unscheduleAll();
+  eventDispatcher_.removeAllEventListeners();
+  eventDispatcher_.setEnabled(true);
+  AutoreleasePool::current().drain();
+  SpriteFrameCache::shared().removeAllSpriteFrames();
+  TextureCache::shared().removeAllTextures();
+  animating_ = true;
+  endRequested_ = false;
+  hasView_ = false;
+  displayStats_ = false;
+  totalFrames_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// Runs the show: the running scene, scene changes, the frame step, and the
+// shared scheduler, actions, events and view. Scene changes requested
+// during a frame take effect after its update, never under a call-back.
+#pragma once
+#include <cstdint>
+
+#include "engine/action/action_manager.h"
+#include "engine/core/ref_ptr.h"
+#include "engine/event/event_dispatcher.h"
+#include "engine/platform/view.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scheduler.h"
+
+namespace engine {
+
+class Renderer;
+
+class Director {
+ public:
+  static Director& shared();
+
+  View& getView() { return view_; }
+  bool hasView() const { return hasView_; }
+  void setViewCreated(bool created) { hasView_ = created; }
+  // The window in design units.
+  Size getWinSize() const { return view_.getVisibleSize(); }
+  Size getVisibleSize() const { return view_.getVisibleSize(); }
+
+  Scheduler& getScheduler() { return scheduler_; }
+  ActionManager& getActionManager() { return actionManager_; }
+  EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+
+  Scene* getRunningScene() const { return runningScene_; }
+  void runWithScene(Scene* scene);
+  // Takes effect after the current frame's update.
+  void replaceScene(Scene* scene);
+  bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+
+  // One frame: responses, events already queued by the host, scheduler and
+  // actions, pending scene change, drawing (when a renderer is set), and the
+  // autorelease pool. Does nothing but drain the pool while stopped.
+  void mainLoop(float dt);
+  // Draws the running scene through the renderer now.
+  void drawScene(Renderer& renderer);
+  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* getRenderer() const { return renderer_; }
+
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  double getAnimationInterval() const { return animationInterval_; }
+  void setDisplayStats(bool show) { displayStats_ = show; }
+  bool isDisplayStats() const { return displayStats_; }
+  uint64_t getTotalFrames() const { return totalFrames_; }
+
+  // Ends the app after the current frame.
+  void end() { endRequested_ = true; }
+  bool isEndRequested() const { return endRequested_; }
+
+  // Drops the scenes, listeners, actions and caches: the state of a fresh process.
+  void reset();
+
+ private:
+  void setNextScene();
+
+  View view_;
+  bool hasView_ = false;
+  Scheduler scheduler_;
+  ActionManager actionManager_;
+  EventDispatcher eventDispatcher_;
+  RefPtr<Scene> runningScene_;
+  RefPtr<Scene> nextScene_;
+  Renderer* renderer_ = nullptr;
+  bool sendCleanupToScene_ = false;
+  bool animating_ = true;
+  bool displayStats_ = false;
+  bool endRequested_ = false;
+  double animationInterval_ = 1.0 / 60;
+  uint64_t totalFrames_ = 0;
+};
+
+}  // namespace engine

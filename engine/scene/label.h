@@ -1,0 +1,71 @@
+// TrueType text. The text is laid out with the real font (SDL_ttf) so its
+// measured size is exact without a window; it is rendered to a texture once
+// and again only when the text, size, box or colour change.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/ref_ptr.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+ public:
+  // fontFile is found through the search paths. With a zero box the label
+  // is as big as its text; with a box, the text wraps at the box width and
+  // is aligned in the box.
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              const Size& box = Size(), TextHAlignment h = TextHAlignment::Left,
+                              TextVAlignment v = TextVAlignment::Top);
+  bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& box,
+                   TextHAlignment h, TextVAlignment v);
+  ~Label() override;
+  const char* typeName() const override { return "Label"; }
+
+  const std::string& getString() const { return text_; }
+  void setString(const std::string& text);
+  const std::string& getFontFile() const { return fontFile_; }
+  float getFontSize() const { return fontSize_; }
+  // Changing the size re-lays the text out at once, so the content size is
+  // current right after the call (a shrink-to-fit loop can read it).
+  void setFontSize(float size);
+  const Size& getDimensions() const { return box_; }
+  void setDimensions(float width, float height);
+  TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+  TextVAlignment getVerticalAlignment() const { return vAlign_; }
+  void setAlignment(TextHAlignment h, TextVAlignment v);
+  void setTextColor(const Color4B& color);
+  const Color4B& getTextColor() const { return color_; }
+  // The size the text takes at the current font size (the box width bounds
+  // it when a box is set); equals the content size when there is no box.
+  const Size& getTextSize() const { return textSize_; }
+
+  // The rendered text picture (null for an empty text); renders if stale.
+  Texture* getRenderedTexture();
+  void draw(Renderer& renderer, const Transform& toWorld, float alpha) override;
+
+  // How many times any label rasterised its text (benchmarks check steady frames).
+  static uint64_t renderCount();
+
+ private:
+  Label() = default;
+  void relayout();
+  std::string text_;
+  std::string fontFile_;
+  std::string fontPath_;
+  float fontSize_ = 12;
+  Size box_;
+  TextHAlignment hAlign_ = TextHAlignment::Left;
+  TextVAlignment vAlign_ = TextVAlignment::Top;
+  Color4B color_{255, 255, 255, 255};
+  Size textSize_;
+  RefPtr<Texture> rendered_;
+  bool stale_ = true;
+};
+
+}  // namespace engine
