@@ -1,6 +1,7 @@
 #include "engine/scene/director.h"
 
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -51,6 +52,8 @@ void Director::setNextScene() {
 void Director::mainLoop(float dt) {
   if (animating_) {
     ++totalFrames_;
+    // Responses reach their requesters on this thread, between frames.
+    HttpClient::shared().dispatchResponses();
     scheduler_.update(dt, actionManager_);
     if (nextScene_) setNextScene();
     if (renderer_) drawScene(*renderer_);

@@ -1,0 +1,23 @@
+#include "app/screen_setup.h"
+
+#include "app/constants.h"
+#include "app/tindrakel_manager.h"
+#include "engine/platform/file_utils.h"
+#include "engine/scene/director.h"
+
+namespace tindrakel {
+
+void applyScreenSetup(TindrakelManager& manager) {
+  const float ratio = manager.getRatio();
+  const engine::ResolutionPolicy policy = manager.getDLType() == DeviceLengthType::Short
+                                              ? engine::ResolutionPolicy::FixedHeight
+                                              : engine::ResolutionPolicy::FixedWidth;
+  engine::Director::shared().getView().setDesignResolutionSize(DESIGN_RESOLUTION_SIZE.width * ratio,
+                                                               DESIGN_RESOLUTION_SIZE.height * ratio, policy);
+  engine::FileUtils& files = engine::FileUtils::shared();
+  files.addSearchPath(ratio == 2.0f ? "res2x" : "res");
+  files.addSearchPath("sounds");
+  files.addSearchPath("fonts");
+}
+
+}  // namespace tindrakel

@@ -1,0 +1,13 @@
+// Start-up steps 4 and 5 of the application: the design resolution from the
+// measured ratio and aspect, and the asset search paths.
+#pragma once
+
+namespace tindrakel {
+
+class TindrakelManager;
+
+// Design resolution 640 × 960 × ratio, fitted by height on Short screens and
+// by width otherwise; search paths "res2x" or "res", then "sounds", "fonts".
+void applyScreenSetup(TindrakelManager& manager);
+
+}  // namespace tindrakel

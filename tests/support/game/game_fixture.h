@@ -1,0 +1,60 @@
+// A phone for the game's tests: a chosen frame size and language, the
+// settings store in memory (or a real file), recorded sounds and opened
+// addresses, a host with the consent methods, and the app manager measured
+// and set up as start-up does.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/math/geometry.h"
+#include "engine/platform/device.h"
+#include "engine/platform/recording_audio_backend.h"
+#include "engine/scene/director.h"
+#include "support/engine_fixture.h"
+#include "support/log_capture.h"
+
+namespace testing_support {
+
+// Device answers chosen by the test; opened addresses and end requests are kept.
+struct TestDeviceState {
+  engine::LanguageType language = engine::LanguageType::English;
+  engine::TargetPlatform platform = engine::TargetPlatform::Desktop;
+  std::vector<std::string> openedUrls;
+  int endRequests = 0;
+};
+
+class GameFixture : public EngineFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Sets the frame, creates the app manager (first-launch defaults, measure)
+  // and applies the design resolution and search paths.
+  void startManager(engine::Size frame = {720, 1280});
+  // Runs the scene as the first one and steps one frame.
+  void runScene(engine::Scene* scene);
+  // The running scene's layer (its second child), or null.
+  engine::Node* runningLayer() const;
+  template <typename T>
+  T* runningLayerAs() const {
+    return dynamic_cast<T*>(runningLayer());
+  }
+  // Node below the running layer by path.
+  engine::Node* node(const std::string& path) const { return find(runningLayer(), path); }
+  void pressBack();
+  // Sound names played so far (file name without folder and extension).
+  std::vector<std::string> playedSounds() const;
+  void clearPlayedSounds() { audio_->played.clear(); }
+
+  TestDeviceState device;
+  LogCapture logs;
+  // Host methods of the consent bridge; the test sets the status.
+  int consentStatus = 0;
+  std::vector<std::string> hostCalls;
+
+ private:
+  engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
+};
+
+}  // namespace testing_support
