@@ -11,6 +11,9 @@ namespace engine {
 
 class Texture : public Ref {
  public:
+  // Larger pictures are refused rather than risking an enormous allocation.
+  static constexpr int kMaxSide = 16384;
+
   // Decodes a PNG (or any format SDL_image reads); null with a log line on failure.
   static Texture* createFromFile(const std::string& fullPath);
   // Copies RGBA8 pixels (row-major, top row first); null with a log line on failure.
@@ -25,21 +28,28 @@ class Texture : public Ref {
   // RGBA8 pixels, top row first; kept for re-uploads to another renderer.
   const uint8_t* getPixels() const { return pixels_; }
   size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+  // No pixel is even partly transparent: drawn at full opacity it may be
+  // copied without blending.
+  bool isOpaque() const { return opaque_; }
 
   // The handle a renderer keeps for this texture (for SDL: its upload).
   // Only the renderer that stored it (owner) gets it back, so a second
   // renderer uploads its own; storing a new handle destroys the old one.
-  void* getBackendHandle(const void* owner) const { return owner == backendOwner_ ? backendHandle_ : nullptr; }
+  void* getBackendHandle(const void* owner) const {
+    return owner == backendOwner_ ? backendHandle_ : nullptr;
+  }
   void setBackendHandle(const void* owner, void* handle, void (*destroy)(void*));
   void releaseBackendHandle();
 
  private:
   Texture() = default;
   bool allocate(int width, int height);
+  void findOpacity();
 
   int width_ = 0;
   int height_ = 0;
   uint8_t* pixels_ = nullptr;
+  bool opaque_ = false;
   std::string path_;
   const void* backendOwner_ = nullptr;
   void* backendHandle_ = nullptr;

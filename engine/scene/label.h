@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref_ptr.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
@@ -18,7 +20,8 @@ class Label : public Node {
  public:
   // fontFile is found through the search paths. With a zero box the label
   // is as big as its text; with a box, the text wraps at the box width and
-  // is aligned in the box.
+  // is aligned in the box (a zero box height follows the text). A font that
+  // cannot be found or opened is logged once and the label stays empty.
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                               const Size& box = Size(), TextHAlignment h = TextHAlignment::Left,
                               TextVAlignment v = TextVAlignment::Top);
@@ -27,6 +30,7 @@ class Label : public Node {
   ~Label() override;
   const char* typeName() const override { return "Label"; }
 
+  // The text as shown: invalid UTF-8 is replaced by U+FFFD.
   const std::string& getString() const { return text_; }
   void setString(const std::string& text);
   const std::string& getFontFile() const { return fontFile_; }
@@ -52,9 +56,14 @@ class Label : public Node {
   // How many times any label rasterised its text (benchmarks check steady frames).
   static uint64_t renderCount();
 
- private:
+ public:
+  // Public for createNode; make one with a create function.
   Label() = default;
+
+ private:
+  // Measures and breaks the text into lines; the picture is redrawn later.
   void relayout();
+  void rasterise();
   std::string text_;
   std::string fontFile_;
   std::string fontPath_;
@@ -64,6 +73,8 @@ class Label : public Node {
   TextVAlignment vAlign_ = TextVAlignment::Top;
   Color4B color_{255, 255, 255, 255};
   Size textSize_;
+  std::vector<TextLine> lines_;
+  int lineSkip_ = 0;
   RefPtr<Texture> rendered_;
   bool stale_ = true;
 };

@@ -1,5 +1,6 @@
 // A picture node: a whole picture file or one frame of a sheet, optionally
-// cut to a texture rectangle. Its content size is the shown rectangle.
+// cut to a texture rectangle. Its content size is the shown rectangle (a
+// trimmed sheet frame counts at its original, untrimmed size).
 #pragma once
 #include <string>
 
@@ -23,6 +24,8 @@ class Sprite : public Node {
   bool initWithSpriteFrame(SpriteFrame* frame);
   const char* typeName() const override { return "Sprite"; }
 
+  // Shows the whole new frame: the texture rectangle and the content size
+  // become the frame's original size.
   void setSpriteFrame(SpriteFrame* frame);
   // Looks the frame up in the frame cache; keeps the current one if missing.
   void setSpriteFrame(const std::string& frameName);
@@ -40,13 +43,20 @@ class Sprite : public Node {
 
   void draw(Renderer& renderer, const Transform& toWorld, float alpha) override;
 
- protected:
+ public:
+  // Public for createNode; make one with a create function.
   Sprite() = default;
 
  private:
+  // Recomputes which texture pixels land where, so drawing only transforms.
+  void updateQuad();
+
   RefPtr<SpriteFrame> frame_;
   std::string fileName_;
   Rect textureRect_;
+  bool hasQuad_ = false;
+  Rect quadSource_;  // texture pixels
+  Rect quadLocal_;   // local coordinates, bottom-left origin
 };
 
 }  // namespace engine

@@ -1,0 +1,69 @@
+// The SDL2 renderer: draws design units into frame pixels, either into a
+// window (accelerated, vsync) or into an offscreen surface with SDL's
+// software renderer (headless runs and tests). Both draw the same way: into
+// a frame of the view's frame size, which a window shows scaled to fit.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/platform/view.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+ public:
+  // The view gives the frame size and the design-to-pixel scale; it must
+  // outlive the renderer. Null with a log line when SDL refuses.
+  static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, const View& view);
+  static std::unique_ptr<SdlRenderer> createOffscreen(const View& view);
+  ~SdlRenderer() override;
+
+  // Clears the frame to opaque black.
+  void beginFrame() override;
+  // Shows the frame in the window (nothing to do offscreen).
+  void endFrame() override;
+  void drawTexture(Texture& texture, const Rect& source, const Rect& destination, float alpha,
+                   bool rotated) override;
+  void fillRect(const Rect& destination, const Color4B& color, float alpha) override;
+  void pushClip(const Rect& destination) override;
+  void popClip() override;
+
+  // The last frame drawn, as RGBA8 pixels (top row first); false with a log line.
+  bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  bool savePng(const std::string& path);
+  // Texture uploads so far (each texture once per renderer while it lives).
+  uint64_t uploadCount() const { return uploads_; }
+  int frameWidth() const { return frameWidth_; }
+  int frameHeight() const { return frameHeight_; }
+
+ private:
+  struct Upload;
+  SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface,
+              SDL_Texture* frame, int width, int height);
+  static void destroyUpload(void* handle);
+  // This renderer's upload of the texture, made on first use.
+  Upload* uploadOf(Texture& texture);
+  SDL_Rect toPixels(const Rect& design) const;
+  bool isClippedAway() const;
+  void applyClip();
+
+  const View& view_;
+  SDL_Renderer* renderer_;
+  SDL_Window* window_;    // shown in; null offscreen
+  SDL_Surface* surface_;  // drawn into offscreen; null for a window
+  SDL_Texture* frame_;    // drawn into for a window; null offscreen
+  int frameWidth_;
+  int frameHeight_;
+  float scale_ = 1;
+  std::vector<SDL_Rect> clips_;
+  std::unordered_set<Texture*> uploaded_;
+  uint64_t uploads_ = 0;
+};
+
+}  // namespace engine

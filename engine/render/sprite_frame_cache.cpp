@@ -1,0 +1,150 @@
+#include "engine/render/sprite_frame_cache.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/sheet_reader.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+// Our sheets are a few kilobytes; anything this big is not one of them.
+constexpr uintmax_t kMaxSheetBytes = 8u << 20;
+
+bool fitsTexture(const SheetFrame& frame, const Texture& texture) {
+  float wide = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
+  float high = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
+  return frame.rect.minX() + wide <= static_cast<float>(texture.getPixelsWide()) &&
+         frame.rect.minY() + high <= static_cast<float>(texture.getPixelsHigh());
+}
+
+// The texture a sheet names, beside the sheet; the sheet's own name with
+// ".png" when it names none. Empty when there is no such file.
+std::string textureFileFor(const Sheet& sheet, const std::string& plist, const std::string& fullPath,
+                           std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path file = sheet.textureName.empty() ? fs::path(plist).filename().replace_extension(".png")
+                                            : fs::path(sheet.textureName);
+  name = file.string();
+  if (fullPath.empty())
+    return FileUtils::shared().fullPathForFilename((fs::path(plist).parent_path() / file).string());
+  std::error_code error;
+  fs::path beside = fs::absolute(fs::path(fullPath), error).parent_path() / file;
+  return !error && fs::is_regular_file(beside, error) ? beside.string() : std::string();
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+  // Never destroyed: frames hold textures that must not outlive their cache.
+  static SpriteFrameCache* instance = new SpriteFrameCache();
+  return *instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+  if (isSheetLoaded(plist)) return true;
+  FileUtils& files = FileUtils::shared();
+  std::string fullPath = files.fullPathForFilename(plist);
+  if (fullPath.empty()) {
+    logf("SpriteFrameCache: cannot find %s", plist.c_str());
+    return false;
+  }
+  std::error_code error;
+  uintmax_t bytes = std::filesystem::file_size(fullPath, error);
+  if (error || bytes > kMaxSheetBytes) {
+    logf("SpriteFrameCache: %s is not a sheet (size)", plist.c_str());
+    return false;
+  }
+  std::string text;
+  if (!files.readFile(fullPath, text)) {
+    logf("SpriteFrameCache: cannot read %s", plist.c_str());
+    return false;
+  }
+  return addSheet(text, plist, fullPath);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const std::string& plist) {
+  if (isSheetLoaded(plist)) return true;
+  if (text.size() > kMaxSheetBytes) {
+    logf("SpriteFrameCache: %s is not a sheet (size)", plist.c_str());
+    return false;
+  }
+  return addSheet(text, plist, FileUtils::shared().fullPathForFilename(plist));
+}
+
+bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plist,
+                                const std::string& fullPath) {
+  Sheet sheet;
+  std::string reason;
+  if (!readSheet(text, sheet, reason)) {
+    logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
+    return false;
+  }
+  std::string textureName;
+  std::string textureFile = textureFileFor(sheet, plist, fullPath, textureName);
+  if (textureFile.empty()) {
+    logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
+    return false;
+  }
+  Texture* texture = TextureCache::shared().addImage(textureFile);
+  if (!texture) return false;  // the texture cache has said why
+  for (const SheetFrame& frame : sheet.frames) {
+    if (!fitsTexture(frame, *texture)) {
+      logf("SpriteFrameCache: %s: frame %s lies outside its texture", plist.c_str(), frame.name.c_str());
+      return false;
+    }
+  }
+  std::vector<RefPtr<SpriteFrame>> made;
+  made.reserve(sheet.frames.size());
+  for (const SheetFrame& sheetFrame : sheet.frames) {
+    SpriteFrame* frame = SpriteFrame::create(texture, sheetFrame.rect, sheetFrame.rotated, sheetFrame.offset,
+                                             sheetFrame.originalSize);
+    if (!frame) {
+      logf("SpriteFrameCache: %s: out of memory", plist.c_str());
+      return false;
+    }
+    frame->setName(sheetFrame.name);
+    made.emplace_back(frame);
+  }
+  std::vector<std::string>& names = framesOfSheet_[plist];
+  for (RefPtr<SpriteFrame>& frame : made) {
+    const std::string& name = frame->getName();
+    names.push_back(name);
+    frames_[name] = Entry{frame, plist};
+  }
+  return true;
+}
+
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
+  return framesOfSheet_.contains(plist);
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+  auto sheet = framesOfSheet_.find(plist);
+  if (sheet == framesOfSheet_.end()) return;
+  for (const std::string& name : sheet->second) {
+    auto entry = frames_.find(name);
+    if (entry != frames_.end() && entry->second.sheet == plist) frames_.erase(entry);
+  }
+  framesOfSheet_.erase(sheet);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+  frames_.clear();
+  framesOfSheet_.clear();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  auto entry = frames_.find(name);
+  if (entry == frames_.end()) {
+    logf("SpriteFrameCache: no frame named %s", name.c_str());
+    return nullptr;
+  }
+  return entry->second.frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/render/text_layout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Decodes one code point at pos and advances; false (advancing one byte)
+// for an invalid, overlong or surrogate sequence.
+bool decode(std::string_view text, size_t& pos, char32_t& codePoint) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(pos);
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
+  if (length == 0 || pos + static_cast<size_t>(length) > text.size()) {
+    ++pos;
+    return false;
+  }
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    unsigned char next = byte(pos + static_cast<size_t>(i));
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return false;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    ++pos;
+    return false;
+  }
+  pos += static_cast<size_t>(length);
+  codePoint = value;
+  return true;
+}
+
+bool isWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Japanese line-breaking courtesy: these never start a line...
+bool isClosing(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！ー〜…‥）」』】〕〉》］｝ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+
+// ...and these never end one.
+bool isOpening(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《［｛";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+struct Glyph {
+  size_t offset;  // byte offset in the paragraph
+  char32_t codePoint;
+};
+
+bool canBreakBefore(const std::vector<Glyph>& glyphs, size_t i) {
+  char32_t before = glyphs[i - 1].codePoint;
+  char32_t after = glyphs[i].codePoint;
+  if (after == U' ') return false;
+  if (before == U' ') return true;
+  return (isWide(before) || isWide(after)) && !isClosing(after) && !isOpening(before);
+}
+
+std::string withoutTrailingSpaces(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+void wrapParagraph(std::string_view paragraph, int wrapWidth, const MeasureText& measure,
+                   std::vector<TextLine>& lines) {
+  std::vector<Glyph> glyphs;
+  for (size_t pos = 0; pos < paragraph.size();) {
+    size_t offset = pos;
+    char32_t codePoint = U'\uFFFD';
+    decode(paragraph, pos, codePoint);
+    glyphs.push_back({offset, codePoint});
+  }
+  const size_t count = glyphs.size();
+  auto offsetOf = [&](size_t i) { return i < count ? glyphs[i].offset : paragraph.size(); };
+  auto slice = [&](size_t from, size_t to) {
+    return withoutTrailingSpaces(paragraph.substr(offsetOf(from), offsetOf(to) - offsetOf(from)));
+  };
+
+  size_t start = 0;
+  while (start < count) {
+    TextLine line{slice(start, count), 0};
+    line.width = measure(line.text);
+    size_t end = start;
+    if (line.width <= wrapWidth) {
+      end = count;
+    } else {
+      // The furthest break that still fits.
+      for (size_t i = start + 1; i < count; ++i) {
+        if (!canBreakBefore(glyphs, i)) continue;
+        std::string candidate = slice(start, i);
+        if (candidate.empty()) continue;
+        int width = measure(candidate);
+        if (width > wrapWidth) break;
+        end = i;
+        line = {std::move(candidate), width};
+      }
+    }
+    if (end == start) {
+      // Even the first word is too wide: as many characters as fit, at least one.
+      end = start + 1;
+      line.text = slice(start, end);
+      line.width = measure(line.text);
+      for (size_t i = start + 2; i <= count; ++i) {
+        std::string candidate = slice(start, i);
+        int width = measure(candidate);
+        if (width > wrapWidth) break;
+        end = i;
+        line = {std::move(candidate), width};
+      }
+    }
+    lines.push_back(std::move(line));
+    start = end;
+    while (start < count && glyphs[start].codePoint == U' ') ++start;
+  }
+}
+
+}  // namespace
+
+std::string sanitizeUtf8(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    size_t start = pos;
+    char32_t codePoint = 0;
+    if (decode(text, pos, codePoint) && codePoint != 0) {
+      clean.append(text.substr(start, pos - start));
+    } else {
+      clean.append(kReplacement);
+    }
+  }
+  return clean;
+}
+
+void breakLines(const std::string& text, int wrapWidth, const MeasureText& measure,
+                std::vector<TextLine>& lines) {
+  lines.clear();
+  if (text.empty()) return;
+  std::string_view rest(text);
+  while (true) {
+    size_t newline = rest.find('\n');
+    std::string_view paragraph = rest.substr(0, newline);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+    if (wrapWidth <= 0 || paragraph.empty()) {
+      std::string whole(paragraph);
+      int width = whole.empty() ? 0 : measure(whole);
+      lines.push_back({std::move(whole), width});
+    } else {
+      wrapParagraph(paragraph, wrapWidth, measure, lines);
+    }
+    if (newline == std::string_view::npos) break;
+    rest.remove_prefix(newline + 1);
+  }
+}
+
+}  // namespace engine

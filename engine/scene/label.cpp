@@ -1,0 +1,203 @@
+#include "engine/scene/label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/create_node.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t rasterisations = 0;
+
+// Fonts open at whole point sizes.
+TTF_Font* fontFor(const std::string& fontPath, float fontSize) {
+  if (fontPath.empty()) return nullptr;
+  return FontCache::shared().font(fontPath, std::max(1, static_cast<int>(std::lround(fontSize))));
+}
+
+float alignedStart(TextHAlignment alignment, float room, float width) {
+  switch (alignment) {
+    case TextHAlignment::Left:
+      return 0;
+    case TextHAlignment::Center:
+      return std::floor((room - width) / 2);
+    case TextHAlignment::Right:
+      return room - width;
+  }
+  return 0;
+}
+
+// Coverage of one rendered line added into the label's alpha channel.
+void addCoverage(SDL_Surface* glyphs, int left, int top, uint8_t opacity, std::vector<uint8_t>& rgba,
+                 int width, int height) {
+  SDL_LockSurface(glyphs);
+  for (int y = 0; y < glyphs->h; ++y) {
+    int row = top + y;
+    if (row < 0 || row >= height) continue;
+    const auto* source =
+        reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                        static_cast<size_t>(y) * static_cast<size_t>(glyphs->pitch));
+    for (int x = 0; x < glyphs->w; ++x) {
+      int column = left + x;
+      if (column < 0 || column >= width) continue;
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(source[x], glyphs->format, &r, &g, &b, &a);
+      if (a == 0) continue;
+      unsigned covered = (static_cast<unsigned>(a) * opacity + 127) / 255;
+      uint8_t& target =
+          rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4 + 3];
+      target = static_cast<uint8_t>(covered + target - (covered * target + 127) / 255);
+    }
+  }
+  SDL_UnlockSurface(glyphs);
+}
+
+}  // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& box, TextHAlignment h, TextVAlignment v) {
+  return createNode<Label>(&Label::initWithTTF, text, fontFile, fontSize, box, h, v);
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& box,
+                        TextHAlignment h, TextVAlignment v) {
+  if (!Node::init()) return false;
+  fontFile_ = fontFile;
+  fontPath_ = FileUtils::shared().fullPathForFilename(fontFile);
+  if (fontPath_.empty()) logf("Label: cannot find font %s", fontFile.c_str());
+  text_ = sanitizeUtf8(text);
+  fontSize_ = fontSize;
+  box_ = box;
+  hAlign_ = h;
+  vAlign_ = v;
+  relayout();
+  return true;
+}
+
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+  std::string clean = sanitizeUtf8(text);
+  if (clean == text_) return;
+  text_ = std::move(clean);
+  relayout();
+}
+
+void Label::setFontSize(float size) {
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+  if (box_ == Size(width, height)) return;
+  box_ = Size(width, height);
+  relayout();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+  if (h == hAlign_ && v == vAlign_) return;
+  hAlign_ = h;
+  vAlign_ = v;
+  stale_ = true;
+}
+
+void Label::setTextColor(const Color4B& color) {
+  if (color == color_) return;
+  color_ = color;
+  stale_ = true;
+}
+
+void Label::relayout() {
+  lines_.clear();
+  textSize_ = Size();
+  if (TTF_Font* font = fontFor(fontPath_, fontSize_)) {
+    int wrapWidth = box_.width > 0 ? static_cast<int>(std::floor(box_.width)) : 0;
+    breakLines(
+        text_, wrapWidth,
+        [font](const std::string& line) {
+          int width = 0;
+          return TTF_SizeUTF8(font, line.c_str(), &width, nullptr) == 0 ? width : 0;
+        },
+        lines_);
+    lineSkip_ = TTF_FontLineSkip(font);
+    int widest = 0;
+    for (const TextLine& line : lines_) widest = std::max(widest, line.width);
+    if (!lines_.empty()) {
+      int height = TTF_FontHeight(font) + lineSkip_ * static_cast<int>(lines_.size() - 1);
+      textSize_ = Size(static_cast<float>(widest), static_cast<float>(height));
+    }
+  }
+  Node::setContentSize(
+      Size(box_.width > 0 ? box_.width : textSize_.width, box_.height > 0 ? box_.height : textSize_.height));
+  stale_ = true;
+}
+
+void Label::rasterise() {
+  rendered_ = nullptr;
+  TTF_Font* font = fontFor(fontPath_, fontSize_);
+  const int width = static_cast<int>(textSize_.width);
+  const int height = static_cast<int>(textSize_.height);
+  if (!font || width <= 0 || height <= 0) return;
+  if (width > Texture::kMaxSide || height > Texture::kMaxSide) {
+    logf("Label: text of %dx%d is too large to draw", width, height);
+    return;
+  }
+  // One colour throughout: lines only add coverage to the alpha channel.
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = color_.r;
+    rgba[i + 1] = color_.g;
+    rgba[i + 2] = color_.b;
+  }
+  int top = 0;
+  for (const TextLine& line : lines_) {
+    if (!line.text.empty()) {
+      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+      if (glyphs) {
+        int left = static_cast<int>(alignedStart(hAlign_, textSize_.width, static_cast<float>(line.width)));
+        addCoverage(glyphs, left, top, color_.a, rgba, width, height);
+        SDL_FreeSurface(glyphs);
+      } else {
+        logf("Label: cannot render \"%s\": %s", line.text.c_str(), TTF_GetError());
+      }
+    }
+    top += lineSkip_;
+  }
+  rendered_ = Texture::createFromPixels(rgba.data(), width, height);
+  ++rasterisations;
+}
+
+Texture* Label::getRenderedTexture() {
+  if (stale_) {
+    stale_ = false;
+    rasterise();
+  }
+  return rendered_;
+}
+
+void Label::draw(Renderer& renderer, const Transform& toWorld, float alpha) {
+  Texture* texture = getRenderedTexture();
+  if (!texture || alpha <= 0) return;
+  const Size& box = getContentSize();
+  float left = alignedStart(hAlign_, box.width, textSize_.width);
+  float bottom = vAlign_ == TextVAlignment::Top      ? box.height - textSize_.height
+                 : vAlign_ == TextVAlignment::Center ? std::floor((box.height - textSize_.height) / 2)
+                                                     : 0;
+  Vec2 a = toWorld.apply(Vec2(left, bottom));
+  Vec2 b = toWorld.apply(Vec2(left + textSize_.width, bottom + textSize_.height));
+  renderer.drawTexture(*texture, Rect(0, 0, textSize_.width, textSize_.height),
+                       Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
+                       alpha, false);
+}
+
+uint64_t Label::renderCount() { return rasterisations; }
+
+}  // namespace engine
