@@ -2,6 +2,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/http_client.h"
+#include "engine/render/font_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -81,6 +82,7 @@ void Director::reset() {
   AutoreleasePool::current().drain();
   SpriteFrameCache::shared().removeAllSpriteFrames();
   TextureCache::shared().removeAllTextures();
+  FontCache::shared().clear();
   animating_ = true;
   endRequested_ = false;
   hasView_ = false;

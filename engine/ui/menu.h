@@ -1,5 +1,6 @@
 // A button holder: takes touches for its items (the top-most enabled,
-// visible item under the finger), swallowing the touches it claims.
+// visible item under the finger), swallowing the touches it claims. A touch
+// on no item is not claimed, so it reaches the listeners below.
 #pragma once
 #include <initializer_list>
 
@@ -24,18 +25,25 @@ class Menu : public Layer {
   void onEnter() override;
   void onExit() override;
 
- private:
+ public:
+  // Public for createNode; make one with a create function.
   Menu() = default;
+
+ private:
+  // The top-most enabled, visible item under the touch, or null.
   MenuItem* itemForTouch(const Touch& touch) const;
   bool onTouchBegan(const Touch& touch);
   void onTouchMoved(const Touch& touch);
   void onTouchEnded(const Touch& touch);
   void onTouchCancelled(const Touch& touch);
+  // Drops the pressed look and the touch being followed.
+  void stopTracking();
 
   RefPtr<TouchListener> listener_;
   RefPtr<MenuItem> selectedItem_;
   bool enabled_ = true;
   bool tracking_ = false;
+  int touchId_ = 0;
 };
 
 }  // namespace engine

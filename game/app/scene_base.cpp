@@ -99,6 +99,16 @@ engine::Sprite* SceneBase::addCentredHeader(const std::string& frameName, float 
   return header;
 }
 
+engine::Sprite* SceneBase::addFooterOn(const engine::Node* below) {
+  engine::Sprite* footer = engine::Sprite::createWithSpriteFrameName("footer.png");
+  if (!footer) return nullptr;
+  footer->setAnchorPoint({0, 0});
+  const float top = below ? below->getPositionY() + below->getContentSize().height : 0;
+  footer->setPosition((winSize().width - footer->getContentSize().width) / 2, top);
+  addChild(footer, 0, "footerSprt");
+  return footer;
+}
+
 engine::Sprite* SceneBase::addCutMissionHeader(float extraLongDrop) {
   engine::Sprite* header = engine::Sprite::create("mission_header.png");
   if (!header) return nullptr;

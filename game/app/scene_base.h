@@ -89,6 +89,9 @@ class SceneBase : public engine::Layer {
   // A sheet frame centred horizontally with its top at the window's top,
   // lowered by extraLongDrop (base units) on ExtraLong screens; "headerSprt".
   engine::Sprite* addCentredHeader(const std::string& frameName, float extraLongDrop);
+  // The frame "footer.png" centred horizontally and standing on the top edge
+  // of the given node (the bottom button); "footerSprt".
+  engine::Sprite* addFooterOn(const engine::Node* below);
   // "mission_header.png" cut to the window width (its right-hand W units),
   // at x = 0 with its top lowered by extraLongDrop on ExtraLong screens.
   engine::Sprite* addCutMissionHeader(float extraLongDrop);

@@ -10,7 +10,7 @@ namespace tindrakel {
 
 class ConsentHelper;
 
-class TindrakelManager {
+class TindrakelManager final {
  public:
   // Created on first request; never re-created while it exists.
   static TindrakelManager* getInstance();

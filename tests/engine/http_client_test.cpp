@@ -15,7 +15,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/core/log.h"
-#include "tests/engine/support/local_http_server.h"
+#include "support/local_http_server.h"
 
 extern char** environ;
 

@@ -46,6 +46,8 @@ class GameFixture : public EngineFixture {
   // Sound names played so far (file name without folder and extension).
   std::vector<std::string> playedSounds() const;
   void clearPlayedSounds() { audio_->played.clear(); }
+  // Everything the audio engine was asked (pause, resume and end counts too).
+  const engine::RecordingAudioBackend& audio() const { return *audio_; }
 
   TestDeviceState device;
   LogCapture logs;
