@@ -1,0 +1,235 @@
+#include "engine/ui/text_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/create_node.h"
+#include "engine/scene/director.h"
+#include "engine/ui/touch_rules.h"
+
+namespace engine {
+
+namespace {
+
+TextField* focusedField = nullptr;
+
+// Space between the box's left edge and the text, as a share of its height,
+// so it follows the layout scale.
+constexpr float kPaddingPerHeight = 0.15f;
+
+Color4B opaque(const Color3B& color) { return Color4B{color.r, color.g, color.b, 255}; }
+
+}  // namespace
+
+TextField* TextField::create(const Size& size, NineSliceSprite* background) {
+  return createNode<TextField>(&TextField::initWithSizeAndBackground, size, background);
+}
+
+bool TextField::initWithSizeAndBackground(const Size& size, NineSliceSprite* background) {
+  if (!Node::init()) return false;
+  if (background) {
+    background_ = background;
+    background_->setAnchorPoint(Vec2(0, 0));
+    background_->setPosition(Vec2(0, 0));
+    addChild(background_);
+  }
+  setContentSize(size);
+  return true;
+}
+
+TextField::~TextField() {
+  if (focusedField == this) focusedField = nullptr;
+}
+
+TextField* TextField::focused() { return focusedField; }
+
+void TextField::setContentSize(const Size& size) {
+  Node::setContentSize(size);
+  if (background_) background_->setPreferredSize(size);
+  if (label_) label_->setDimensions(0, size.height);
+  placeLabel();
+}
+
+void TextField::setText(const std::string& text) {
+  text_ = utf8::sanitize(text);
+  if (maxLength_ > 0) text_ = utf8::truncate(text_, static_cast<size_t>(maxLength_));
+  refreshLabel();
+}
+
+void TextField::setPlaceHolder(const std::string& text) {
+  placeholder_ = utf8::sanitize(text);
+  refreshLabel();
+}
+
+void TextField::setFont(const std::string& fontFile, int size) {
+  fontFile_ = fontFile;
+  fontSize_ = size;
+  refreshLabel();
+}
+
+void TextField::setPlaceholderFont(const std::string& fontFile, int size) {
+  placeholderFontFile_ = fontFile;
+  placeholderFontSize_ = size;
+  refreshLabel();
+}
+
+void TextField::setFontColor(const Color3B& color) {
+  fontColor_ = color;
+  refreshLabel();
+}
+
+void TextField::setPlaceholderFontColor(const Color3B& color) {
+  placeholderColor_ = color;
+  refreshLabel();
+}
+
+void TextField::setMaxLength(int length) {
+  maxLength_ = length;
+  if (maxLength_ > 0 && utf8::codePointCount(text_) > static_cast<size_t>(maxLength_)) setText(text_);
+}
+
+void TextField::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled_) endEditing();
+}
+
+void TextField::beginEditing() {
+  if (!enabled_ || editing_) return;
+  RefPtr<TextField> keepAlive(this);
+  if (focusedField) focusedField->endEditing();
+  // The other box's delegate may have changed this one.
+  if (!enabled_ || editing_) return;
+  editing_ = true;
+  focusedField = this;
+  if (delegate_) delegate_->editBoxEditingDidBegin(this);
+}
+
+void TextField::endEditing() {
+  if (!editing_) return;
+  RefPtr<TextField> keepAlive(this);
+  editing_ = false;
+  if (focusedField == this) focusedField = nullptr;
+  if (delegate_) delegate_->editBoxEditingDidEnd(this);
+  if (delegate_) delegate_->editBoxReturn(this);
+}
+
+void TextField::insertText(const std::string& utf8) {
+  if (!editing_) return;
+  std::string clean = utf8::sanitize(utf8);
+  if (maxLength_ > 0) {
+    const size_t limit = static_cast<size_t>(maxLength_);
+    const size_t used = utf8::codePointCount(text_);
+    clean = utf8::truncate(clean, used < limit ? limit - used : 0);
+  }
+  if (clean.empty()) return;
+  text_ += clean;
+  refreshLabel();
+  notifyTextChanged();
+}
+
+void TextField::deleteBackward() {
+  if (!editing_ || text_.empty()) return;
+  text_.erase(utf8::lastCodePointStart(text_));
+  refreshLabel();
+  notifyTextChanged();
+}
+
+void TextField::notifyTextChanged() {
+  if (!delegate_) return;
+  RefPtr<TextField> keepAlive(this);
+  delegate_->editBoxTextChanged(this, text_);
+}
+
+void TextField::refreshLabel() {
+  const bool showPlaceholder = text_.empty();
+  // Each kind of text has its own font; either stands in when the other is unset.
+  const bool placeholderFont = showPlaceholder ? !placeholderFontFile_.empty() : fontFile_.empty();
+  const std::string& fontFile = placeholderFont ? placeholderFontFile_ : fontFile_;
+  if (fontFile.empty()) return;
+  const float fontSize = static_cast<float>(placeholderFont ? placeholderFontSize_ : fontSize_);
+  const std::string& shown = showPlaceholder ? placeholder_ : text_;
+  if (label_ && label_->getFontFile() != fontFile) {
+    removeChild(label_, true);
+    label_ = nullptr;
+  }
+  if (!label_) {
+    label_ = Label::createWithTTF(shown, fontFile, fontSize, Size(0, getContentSize().height),
+                                  TextHAlignment::Left, TextVAlignment::Center);
+    if (!label_) return;
+    label_->setAnchorPoint(Vec2(0, 0));
+    addChild(label_);
+  } else {
+    label_->setString(shown);
+    label_->setFontSize(fontSize);
+  }
+  label_->setTextColor(opaque(showPlaceholder ? placeholderColor_ : fontColor_));
+  placeLabel();
+}
+
+void TextField::placeLabel() {
+  if (!label_) return;
+  const float padding = std::round(getContentSize().height * kPaddingPerHeight);
+  const float room = getContentSize().width - 2 * padding;
+  // A text wider than the box shows its end, where typing happens.
+  const float overflow = std::max(0.0f, label_->getContentSize().width - room);
+  label_->setPosition(Vec2(padding - overflow, 0));
+}
+
+bool TextField::containsWorldPoint(const Vec2& worldPoint) const {
+  const Size& size = getContentSize();
+  return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool TextField::onTouchBegan(const Touch& touch) {
+  if (enabled_ && canTakeTouchAt(this, touch.location) && containsWorldPoint(touch.location)) return true;
+  // A touch elsewhere that reached this box unclaimed moves the focus away.
+  endEditing();
+  return false;
+}
+
+void TextField::onTouchEnded(const Touch& touch) {
+  if (enabled_ && canTakeTouchAt(this, touch.location) && containsWorldPoint(touch.location)) beginEditing();
+}
+
+void TextField::onEnter() {
+  Node::onEnter();
+  auto& dispatcher = Director::shared().getEventDispatcher();
+  // Fresh listeners each time: removed ones may still sit in the dispatcher's
+  // list until a dispatch in progress ends.
+  touchListener_ = TouchListener::create();
+  if (touchListener_) {
+    touchListener_->swallowTouches = true;
+    touchListener_->onTouchBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
+    touchListener_->onTouchEnded = [this](const Touch& touch) { onTouchEnded(touch); };
+    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+  }
+  keyListener_ = KeyboardListener::create();
+  if (keyListener_) {
+    keyListener_->onKeyReleased = [this](KeyCode code) {
+      if (code == KeyCode::Enter) endEditing();
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keyListener_, this);
+  }
+}
+
+void TextField::onExit() {
+  auto& dispatcher = Director::shared().getEventDispatcher();
+  if (touchListener_) dispatcher.removeEventListener(touchListener_);
+  if (keyListener_) dispatcher.removeEventListener(keyListener_);
+  touchListener_ = nullptr;
+  keyListener_ = nullptr;
+  endEditing();
+  Node::onExit();
+}
+
+void TextField::visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) {
+  const Size& size = getContentSize();
+  const Vec2 a = toWorld.apply(Vec2(0, 0));
+  const Vec2 b = toWorld.apply(Vec2(size.width, size.height));
+  renderer.pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  Node::visitChildren(renderer, toWorld, alpha);
+  renderer.popClip();
+}
+
+}  // namespace engine
