@@ -1,0 +1,59 @@
+#include "app/game_application.h"
+
+#include "app/screen_setup.h"
+#include "app/tindrakel_manager.h"
+#include "engine/core/log.h"
+#include "engine/platform/audio_engine.h"
+#include "engine/scene/director.h"
+#include "scenes/front/menseki_scene.h"
+#include "session/game_settings_manager.h"
+
+namespace tindrakel {
+
+GameApplication::~GameApplication() {
+  engine::AudioEngine::end();
+  if (getTKManager()) {
+    TindrakelManager::destroyInstance();
+    setTKManager(nullptr);
+  }
+  GameSettingsManager::destroyInstance();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  engine::Director& director = engine::Director::shared();
+  // The host opens the "Tindrakel" window before the engine is ready; a
+  // host without one gets the view attached here.
+  if (!director.hasView()) director.setViewCreated(true);
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+
+  setTKManager(TindrakelManager::getInstance());
+  if (!getTKManager()) {
+    engine::log("Failed to get TindrakelManager instance @ GameApplication.");
+    return false;
+  }
+  applyScreenSetup(*getTKManager());
+  director.runWithScene(MensekiScene::createScene());
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  engine::Director::shared().stopAnimation();
+  engine::AudioEngine::pauseAll();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  engine::Director::shared().startAnimation();
+  engine::AudioEngine::resumeAll();
+}
+
+void GameApplication::initContextAttributes() {
+  engine::ContextAttributes attributes;
+  attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+  attributes.depth = 24;
+  attributes.stencil = 8;
+  attributes.multisamplingCount = 0;
+  setContextAttributes(attributes);
+}
+
+}  // namespace tindrakel

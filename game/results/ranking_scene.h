@@ -1,0 +1,46 @@
+// The ten best results kept on the device, as a fixed table of team name,
+// head-count and score, best first. The rows are read once, when the scene
+// is made; when they cannot be read, an error dialog leads to the title.
+#pragma once
+#include <vector>
+
+#include "app/accessors.h"
+#include "app/scene_base.h"
+#include "engine/ui/menu_item.h"
+#include "results/results_data.h"
+#include "widgets/loading_layer.h"
+
+namespace tindrakel {
+
+class ResultsManager;
+
+class RankingScene : public SceneBase {
+ public:
+  static engine::Scene* createScene();
+  bool init() override;
+  const char* typeName() const override { return "RankingScene"; }
+
+  void createViews();
+  void backBtnAction(engine::Ref* sender);
+  void alertOkBtnAction(engine::Ref* sender);
+  void setEnableButtons(bool enable) override;
+  void endRankingScene();
+
+ protected:
+  void onBackKey() override;
+
+ private:
+  void showReadError();
+  // The ten rows of labels on the table's background.
+  void addTable(engine::Node* table);
+  void takeLoadingDown();
+
+  // The rows as read, best first; emptied when the scene ends.
+  std::vector<ResultsData> resultsDataVec;
+
+  TK_PROPERTY(ResultsManager*, rManager, RManager)
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, backBtn, BackBtn)
+  TK_RETAINED_PROPERTY(LoadingLayer, loading, Loading)
+};
+
+}  // namespace tindrakel

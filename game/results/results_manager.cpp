@@ -1,0 +1,99 @@
+#include "results/results_manager.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/tindrakel_manager.h"
+#include "engine/core/log.h"
+#include "engine/platform/settings_store.h"
+
+namespace tindrakel {
+namespace {
+
+constexpr const char* kLoadFailure = "Failed to get ResultsData.";
+// An ASCII low line in a name would split its record into four fields and
+// cost the whole table on the next load; the full-width one is its stand-in.
+constexpr char kLowLine = '_';
+constexpr std::string_view kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
+
+std::string resultsKey(int row) {
+  char key[32];
+  std::snprintf(key, sizeof key, KEY_RESULTS_FORMAT, row);
+  return key;
+}
+
+std::string withoutLowLines(const std::string& name) {
+  std::string safe;
+  safe.reserve(name.size());
+  for (char c : name) {
+    if (c == kLowLine) {
+      safe += kFullWidthLowLine;
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
+
+}  // namespace
+
+ResultsManager* ResultsManager::createResultsManager() {
+  auto* manager = new (std::nothrow) ResultsManager();
+  if (!manager) return nullptr;
+  if (!manager->initResultsManager()) {
+    delete manager;
+    return nullptr;
+  }
+  manager->autorelease();
+  return manager;
+}
+
+ResultsManager::~ResultsManager() = default;
+
+bool ResultsManager::initResultsManager() {
+  const engine::SettingsStore& store = engine::SettingsStore::shared();
+  resultsDataVec.reserve(RESULTS_ROW_COUNT);
+  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) {
+    ResultsData row;
+    if (!parseResultsRecord(store.getStringForKey(resultsKey(i), MISSING_RESULTS_RECORD), row)) {
+      engine::log(kLoadFailure);
+      resetResults();
+      return false;
+    }
+    resultsDataVec.push_back(std::move(row));
+  }
+  resultsDataVec.shrink_to_fit();
+  return true;
+}
+
+void ResultsManager::resetResults() {
+  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) storeRow(i, EMPTY_RESULTS_RECORD);
+}
+
+void ResultsManager::getResultsDataVec(std::vector<ResultsData>* list) const {
+  if (!list) return;
+  list->reserve(list->size() + resultsDataVec.size());
+  list->insert(list->end(), resultsDataVec.begin(), resultsDataVec.end());
+  list->shrink_to_fit();
+}
+
+void ResultsManager::addDataToResults(const std::string& teamName, int32_t players, int32_t score) {
+  for (auto it = resultsDataVec.begin(); it != resultsDataVec.end(); ++it) {
+    if (it->score <= score) {
+      resultsDataVec.insert(it, ResultsData{withoutLowLines(teamName), players, score});
+      resultsDataVec.pop_back();
+      break;
+    }
+  }
+  for (int i = 0; i < static_cast<int>(resultsDataVec.size()); ++i) {
+    storeRow(i, formatResultsRecord(resultsDataVec[static_cast<size_t>(i)]));
+  }
+}
+
+void ResultsManager::storeRow(int row, const std::string& record) {
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  store.setStringForKey(resultsKey(row), record);
+  store.flush();
+}
+
+}  // namespace tindrakel

@@ -1,0 +1,41 @@
+// The ten best results kept on the device, best first, one text record per
+// row in the settings store under "KEY_RESULTS_0" ... "KEY_RESULTS_9". Not a
+// singleton: each scene that needs the table makes its own manager, which
+// loads the rows afresh and then sees only its own changes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "results/results_data.h"
+
+namespace tindrakel {
+
+inline constexpr int RESULTS_ROW_COUNT = 10;
+
+class ResultsManager : public engine::Ref {
+ public:
+  // Loaded and autoreleased; null when it cannot be made or a stored record
+  // is damaged (the table has then been reset, so the next one loads).
+  static ResultsManager* createResultsManager();
+  ~ResultsManager() override;
+
+  // Loads the ten rows; on a damaged record logs, resets the table and fails.
+  bool initResultsManager();
+  // Stores the empty row under all ten keys; the loaded rows stay as they are.
+  void resetResults();
+  // Appends copies of the rows, best first, to *list.
+  void getResultsDataVec(std::vector<ResultsData>* list) const;
+  // Ranks the result in (above every row with an equal score; not kept when
+  // every row scores higher) and stores all ten rows.
+  void addDataToResults(const std::string& teamName, int32_t players, int32_t score);
+
+ private:
+  ResultsManager() = default;
+  void storeRow(int row, const std::string& record);
+
+  std::vector<ResultsData> resultsDataVec;
+};
+
+}  // namespace tindrakel

@@ -1,0 +1,31 @@
+// The rules of the game as one tall picture scrolled between the title
+// picture and the footer, with a back button (to the title) and a start
+// button (straight to the team set-up) under the footer.
+#pragma once
+#include "app/accessors.h"
+#include "app/scene_base.h"
+#include "engine/ui/menu_item.h"
+
+namespace tindrakel {
+
+class HowtoScene : public SceneBase {
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, backBtn, BackBtn)
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, startBtn, StartBtn)
+
+ public:
+  static engine::Scene* createScene();
+  bool init() override;
+  const char* typeName() const override { return "HowtoScene"; }
+
+  void createViews();
+  void backBtnAction(engine::Ref* sender);
+  void startBtnAction(engine::Ref* sender);
+  // Both buttons, and the scroll view resumed (true) or stopped at once (false).
+  void setEnableButtons(bool enable) override;
+  void endHowtoScene();
+
+ protected:
+  void onBackKey() override;
+};
+
+}  // namespace tindrakel

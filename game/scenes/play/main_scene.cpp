@@ -1,0 +1,370 @@
+#include "scenes/play/main_scene.h"
+
+#include "app/tindrakel_manager.h"
+#include "engine/action/basic_actions.h"
+#include "engine/core/log.h"
+#include "engine/event/event_listener.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/scene/director.h"
+#include "scenes/front/title_scene.h"
+#include "scenes/play/mission_scene.h"
+#include "scenes/play/result_scene.h"
+#include "session/game_settings_manager.h"
+#include "widgets/alert_layer.h"
+
+namespace tindrakel {
+namespace {
+
+constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p", "ball_y"};
+constexpr float kWallThickness = 16;
+constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
+
+engine::EventDispatcher& dispatcher() { return engine::Director::shared().getEventDispatcher(); }
+
+void removeAccelerationListeners() {
+  dispatcher().removeEventListenersForType(engine::EventListener::Type::Acceleration);
+}
+
+// A hidden sheet frame anchored at its centre, at the given place and depth.
+engine::Sprite* addCentred(engine::Node* parent, const std::string& frameName, engine::Vec2 position, int z) {
+  engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+  if (!sprite) return nullptr;
+  sprite->setAnchorPoint(kCentreAnchor);
+  sprite->setPosition(position);
+  sprite->setVisible(false);
+  parent->addChild(sprite, z);
+  return sprite;
+}
+
+}  // namespace
+
+bool MainScene::init() {
+  if (!initScene("mainScene") || !attachSession()) return false;
+  GameSettingsManager* session = getGSManager();
+  timeLeft = session->getTimeLeft();
+  missionNo = session->getTotalGames() - session->getRestGames() + 1;
+  playState = PlayState::CountDown;
+  gameLevel = session->gameLevel;
+  bottomBtnImgNames = {"04play_cancelingbtn.png", "04play_cancelingbtn_hi.png", "04play_cancelingbtn_off.png",
+                       "04play_nextbtn.png",      "04play_nextbtn_hi.png",      "04play_nextbtn_off.png",
+                       "04play_endbtn.png",       "04play_endbtn_hi.png",       "04play_endbtn_off.png"};
+  registerBackKeyListener();
+  return createViews();
+}
+
+bool MainScene::createViews() {
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+  for (const char* sheet : {"play_sprites.plist", "play02_sprites.plist", "tools_sprites.plist"})
+    frames.addSpriteFramesWithFile(sheet);
+  const engine::Size win = winSize();
+
+  addBackground();
+  engine::Sprite* header = addCutMissionHeader(60);
+  engine::Sprite* timeBase = engine::Sprite::create("timeleft_base.png");
+  engine::Sprite* footer = engine::Sprite::create("mission_footer.png");
+  engine::Sprite* area = engine::Sprite::create(playAreaFile());
+  const int ballNo = getGSManager()->getBallImageNo();
+  if (ballNo < 0 || ballNo >= static_cast<int>(kBallNames.size())) {
+    engine::log("No ball picture has been drawn for this game.");
+    return false;
+  }
+  if (!header || !timeBase || !footer || !area) return false;
+
+  timeBase->setPosition((header->getContentSize().width - timeBase->getContentSize().width) / 2, scaled(20));
+  header->addChild(timeBase, 0, "timeLeftBaseSprt");
+  shownSeconds = static_cast<int>(timeLeft);
+  timeLeftDigits = addDigitRow(timeBase, shownSeconds, Scale::Normal, {scaled(342), scaled(6)}, scaled(6),
+                               {"timeLeftSprt", "timeLeftSprt", "timeLeftSprt"});
+  for (size_t i = 0; i < timeLeftDigits.size(); ++i)
+    if (timeLeftDigits[i]) timeLeftDigits[i]->setTag(static_cast<int>(i));
+
+  setTopBtn(createButton("exitbtn", [this](engine::Ref* sender) { topBtnAction(sender); }));
+  addButtonMenu(header, getTopBtn(), "topMenu", {scaled(20), 0});
+
+  setBottomBtn(engine::MenuItemSprite::createWithFrames(
+      bottomBtnImgNames[0], bottomBtnImgNames[1], bottomBtnImgNames[2],
+      [this](engine::Ref* sender) { bottomBtnAction(sender); }));
+  if (!getBottomBtn()) return false;
+  getBottomBtn()->setAnchorPoint({0, 0});
+  getBottomBtn()->setTag(kCompleteTag);
+  const float bottomY = scaledFor(110, 170);
+  addButtonMenu(this, getBottomBtn(), "mainMenu",
+                {(win.width - getBottomBtn()->getContentSize().width) / 2, bottomY});
+
+  footer->setPosition(win.width - footer->getContentSize().width, bottomY);
+  addChild(footer, 0, "footerSprt");
+  const DigitRow mission = addDigitRow(footer, missionNo, Scale::Normal, {scaled(512), scaled(18)}, scaled(6),
+                                       digitNames("mission%dSprt", 0));
+  const float countY = mission[2] ? mission[2]->getPositionY() : scaled(18);
+  addDigitRow(footer, getGSManager()->getTotalGames(), Scale::Half, {scaled(602), countY}, scaled(2),
+              digitNames("mission%dSprt", 3));
+
+  const engine::Size areaSize = area->getContentSize();
+  area->setPosition((win.width - areaSize.width) / 2,
+                    header->getPositionY() - (isExtraLong() ? scaled(20) : 0) - areaSize.height);
+  addChild(area, 0, "playAreaSprt");
+  ball.setArea(areaSize, scaled(kWallThickness));
+  ball.setGameLevel(gameLevel);
+
+  const engine::Vec2 centre{areaSize.width / 2, areaSize.height / 2};
+  const std::string ballName = kBallNames[static_cast<size_t>(ballNo)];
+  setBallSprt(addCentred(area, ballName + ".png", centre, 2));
+  for (size_t k = 0; k < ballAuraSprts.size(); ++k) {
+    engine::Sprite* aura = addCentred(area, ballName + "_aura.png", centre, 1);
+    if (!aura) return false;
+    aura->setTag(static_cast<int>(k));
+    aura->setName("ballAuraSprt");
+    ballAuraSprts[k] = aura;
+  }
+  setMaskSprt(addCentred(area, "0401play_ready.png", centre, 4));
+  setBombSprt(addCentred(area, "04play_bomb.png", centre, 3));
+  if (!getBallSprt() || !getMaskSprt() || !getBombSprt()) return false;
+  ball.setBallSize(getBallSprt()->getContentSize());
+  ball.reset(centre);
+
+  setEnableButtons(false);
+  countDown();
+  return true;
+}
+
+void MainScene::initBall() {
+  getBallSprt()->setVisible(true);
+  for (const auto& aura : ballAuraSprts) {
+    aura->setPosition(getBallSprt()->getPosition());
+    aura->setVisible(true);
+  }
+  ball.reset(getBallSprt()->getPosition());
+}
+
+void MainScene::countDown() {
+  TindrakelManager* manager = getTKManager();
+  auto cue = [this, manager](const char* sound, const char* frame) {
+    return engine::CallFunc::create([this, manager, sound, frame] {
+      if (sound) manager->playSound(sound);
+      showMask(frame);
+    });
+  };
+  engine::Sequence* sequence = engine::Sequence::create({
+      engine::DelayTime::create(0.5),
+      cue(nullptr, "0401play_ready.png"),
+      engine::DelayTime::create(2),
+      cue("button17", "0402play_get.png"),
+      engine::DelayTime::create(1),
+      cue("button17", "0403play_set.png"),
+      engine::DelayTime::create(1),
+      cue("button02", "0404play_go.png"),
+      engine::DelayTime::create(1),
+      engine::CallFunc::create([this] {
+        getMaskSprt()->setVisible(false);
+        initBall();
+        startGame();
+      }),
+  });
+  if (!sequence) return;
+  sequence->setTag(kCountDownTag);
+  runAction(sequence);
+}
+
+void MainScene::startGame() {
+  ball.stop();
+  // The engine samples the accelerometer whenever a listener is registered.
+  if (auto* listener = engine::AccelerationListener::create(&MainScene::onAcceleration, this))
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  scheduleUpdate();
+  setEnableButtons(true);
+  playState = PlayState::Playing;
+}
+
+void MainScene::onAcceleration(void* scene, const engine::Acceleration& sample) {
+  static_cast<MainScene*>(scene)->moveBall(sample);
+}
+
+void MainScene::moveBall(const engine::Acceleration& sample) {
+  if (playState != PlayState::Playing) return;
+  const BallMotion::Outcome outcome = ball.addSample(sample.x, sample.y);
+  getBallSprt()->setPosition(ball.position());
+  if (outcome == BallMotion::Outcome::HitWall) {
+    burst();
+    return;
+  }
+  for (size_t k = 0; k < ballAuraSprts.size(); ++k)
+    ballAuraSprts[k]->setPosition(ball.trailPosition(static_cast<int>(k)));
+}
+
+void MainScene::burst() {
+  stopPlay();
+  getGSManager()->setTimeLeft(timeLeft);
+  playState = PlayState::Burst;
+  getBombSprt()->setPosition(getBallSprt()->getPosition());
+  getBombSprt()->setVisible(true);
+  failedGame();
+}
+
+void MainScene::update(float dt) {
+  if (playState != PlayState::Playing) return;
+  timeLeft -= dt;
+  // The digits change once a second; the frames in between change nothing.
+  const int seconds = static_cast<int>(timeLeft);
+  if (seconds != shownSeconds) {
+    shownSeconds = seconds;
+    showDigits(timeLeftDigits, seconds, Scale::Normal);
+  }
+  if (timeLeft > 0) return;
+
+  playState = PlayState::TimeOver;
+  stopPlay();
+  timeLeft = 0;
+  shownSeconds = 0;
+  showDigits(timeLeftDigits, 0, Scale::Normal);
+  getGSManager()->setTimeLeft(0);
+  getBombSprt()->setPosition(getBallSprt()->getPosition());
+  getBombSprt()->setVisible(true);
+  failedGame();
+}
+
+void MainScene::stopPlay() {
+  unscheduleUpdate();
+  removeAccelerationListeners();
+}
+
+void MainScene::failedGame() {
+  getTKManager()->playSound("m-burst03");
+  GameSettingsManager* session = getGSManager();
+  if (playState == PlayState::TimeOver) {
+    showMask("04play_timeover.png");
+    for (int index = missionNo - 1; index < session->getTotalGames(); ++index)
+      setResult(index, GameResult::TimeOver);
+    session->setRestGames(0);
+    setBottomButton(kEndTag);
+  } else if (playState == PlayState::Burst) {
+    showMask("04play_failed.png");
+    setResult(missionNo - 1, GameResult::Failed);
+    session->setRestGames(session->getTotalGames() - missionNo);
+    setBottomButton(session->getRestGames() != 0 ? kNextTag : kEndTag);
+  }
+}
+
+void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
+  openButtonAction();
+  const int tag = getBottomBtn()->getTag();
+  if (tag == kNextTag || tag == kEndTag) {
+    endMainScene();
+    changeScene(tag == kNextTag ? MissionScene::createScene() : ResultScene::createScene(), SlideFrom::Top);
+    return;
+  }
+
+  GameSettingsManager* session = getGSManager();
+  playState = PlayState::Completed;
+  session->setTimeLeft(timeLeft);
+  stopPlay();
+  showMask("04play_completed.png");
+  setResult(missionNo - 1, GameResult::Completed);
+  session->setRestGames(session->getTotalGames() - missionNo);
+  getTKManager()->playSound("one10");
+  setBottomButton(session->getRestGames() >= 1 ? kNextTag : kEndTag);
+  setEnableButtons(true);
+}
+
+void MainScene::topBtnAction(engine::Ref* /*sender*/) {
+  getTKManager()->playSound("button41");
+  openAbortDialog();
+}
+
+void MainScene::pauseMainScene() { openAbortDialog(); }
+
+void MainScene::openAbortDialog() {
+  if (findAlert()) return;
+  setEnableButtons(false);
+  const PlayState old = playState;
+  playState = PlayState::Paused;
+  if (old == PlayState::Playing) {
+    stopPlay();
+  } else {
+    stopActionByTag(kCountDownTag);  // runs only during the count-down
+  }
+
+  AlertLayer* alert = AlertLayer::createAlertWith2Buttons(
+      localized("確認", "Confirm"), localized("全てのミッションを中止しますか？", "Abort all missions?"),
+      [this](engine::Ref* sender) { alertCancelBtnAction(sender); },
+      [this](engine::Ref* sender) { alertOkBtnAction(sender); }, getTKManager());
+  if (!alert) {
+    resumeFrom(old);
+    return;
+  }
+  alert->setTag(static_cast<int>(old));
+  alert->setName("alert");
+  addChild(alert, 1);
+}
+
+void MainScene::resumeFrom(PlayState state) {
+  if (state == PlayState::CountDown || state == PlayState::Playing) {
+    playState = PlayState::CountDown;
+    countDown();
+  } else {
+    playState = state;
+    setEnableButtons(true);
+  }
+}
+
+void MainScene::alertCancelBtnAction(engine::Ref* /*sender*/) {
+  getTKManager()->playSound("button41");
+  AlertLayer* alert = findAlert();
+  if (!alert) return;
+  alert->setEnableButtons(false);
+  resumeFrom(static_cast<PlayState>(alert->getTag()));
+  alert->removeAlertLayer();
+}
+
+void MainScene::alertOkBtnAction(engine::Ref* /*sender*/) {
+  getTKManager()->playSound("button41");
+  if (AlertLayer* alert = findAlert()) alert->setEnableButtons(false);
+  endSession();
+  endMainScene();
+  changeScene(TitleScene::createScene(), SlideFrom::Bottom);
+}
+
+void MainScene::setEnableButtons(bool enable) {
+  if (getTopBtn()) getTopBtn()->setEnabled(enable);
+  if (getBottomBtn()) getBottomBtn()->setEnabled(enable);
+}
+
+void MainScene::endMainScene() {
+  for (auto& digit : timeLeftDigits) digit = nullptr;
+  for (auto& aura : ballAuraSprts) aura = nullptr;
+  for (auto& name : bottomBtnImgNames) name.clear();
+  stopActionByTag(kCountDownTag);
+  removeAccelerationListeners();
+  if (AlertLayer* alert = findAlert()) alert->removeAlertLayer();
+  // Every scene that can follow loads the tools sheet again.
+  engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("tools_sprites.plist");
+  finishEndStep();
+}
+
+void MainScene::onBackKey() {
+  if (findAlert()) {
+    alertCancelBtnAction(nullptr);
+  } else {
+    topBtnAction(nullptr);
+  }
+}
+
+void MainScene::setBottomButton(int tag) {
+  const auto first = static_cast<size_t>(tag);
+  getBottomBtn()->setFaces(bottomBtnImgNames[first], bottomBtnImgNames[first + 1],
+                           bottomBtnImgNames[first + 2]);
+  getBottomBtn()->setTag(tag);
+}
+
+void MainScene::showMask(const char* frameName) {
+  getMaskSprt()->setSpriteFrame(frameName);
+  getMaskSprt()->setVisible(true);
+}
+
+void MainScene::setResult(int index, GameResult result) {
+  std::vector<GameResult>& results = getGSManager()->gameResults;
+  if (index >= 0 && static_cast<size_t>(index) < results.size()) results[static_cast<size_t>(index)] = result;
+}
+
+AlertLayer* MainScene::findAlert() const { return dynamic_cast<AlertLayer*>(getChildByName("alert")); }
+
+}  // namespace tindrakel

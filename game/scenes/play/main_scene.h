@@ -1,0 +1,104 @@
+// The screen on which a mission is played: a walled play area with the
+// ball, the pooled time left in the header and the mission number in the
+// footer. A count-down starts play; the team's button, a wall or the empty
+// pool ends it; the bottom button then leads to the next briefing or the
+// result, the top button (or the back key, or the host pausing the app)
+// offers to abort the game.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/scene_base.h"
+#include "engine/event/acceleration.h"
+#include "scenes/play/ball_motion.h"
+#include "scenes/play/digit_row.h"
+#include "session/game_enums.h"
+
+namespace tindrakel {
+
+class AlertLayer;
+
+enum class PlayState : int32_t {
+  CountDown = 0,  // initial; the count-down action runs
+  Playing = 1,    // ball and timer live
+  TimeOver = 2,
+  Burst = 3,      // the ball touched a wall
+  Completed = 4,  // the team pressed the completion button
+  Paused = 5,     // the abort dialog is shown
+};
+
+class MainScene : public SceneBase {
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, bottomBtn, BottomBtn)
+  TK_RETAINED_PROPERTY(engine::Sprite, ballSprt, BallSprt)
+  TK_RETAINED_PROPERTY(engine::Sprite, maskSprt, MaskSprt)
+  TK_RETAINED_PROPERTY(engine::Sprite, bombSprt, BombSprt)
+
+ public:
+  // The count-down's action tag.
+  static constexpr int kCountDownTag = 10;
+  // What the bottom button does, kept in its tag (the first of its faces).
+  static constexpr int kCompleteTag = 0;
+  static constexpr int kNextTag = 3;
+  static constexpr int kEndTag = 6;
+
+  static engine::Scene* createScene() { return createSceneWithLayer<MainScene>(); }
+  bool init() override;
+  const char* typeName() const override { return "MainScene"; }
+
+  bool createViews();
+  void initBall();
+  void countDown();
+  void startGame();
+  void failedGame();
+  void update(float dt) override;
+
+  void bottomBtnAction(engine::Ref* sender);
+  void topBtnAction(engine::Ref* sender);
+  // The host paused the app: the abort dialog without the click sound.
+  void pauseMainScene();
+  void alertOkBtnAction(engine::Ref* sender);
+  void alertCancelBtnAction(engine::Ref* sender);
+  void setEnableButtons(bool enable) override;
+  void endMainScene();
+
+  // The accelerometer handler; a plain function so a sample never allocates.
+  static void onAcceleration(void* scene, const engine::Acceleration& sample);
+
+  PlayState getPlayState() const { return playState; }
+  int getMissionNo() const { return missionNo; }
+  float getTimeLeft() const { return timeLeft; }
+  const BallMotion& getBallMotion() const { return ball; }
+
+ protected:
+  void onBackKey() override;
+
+ private:
+  void moveBall(const engine::Acceleration& sample);
+  void burst();
+  // Stops the timer and the accelerometer samples.
+  void stopPlay();
+  // Pauses whatever runs and asks whether to abort; a dialog already open
+  // (the host pausing twice in a row) is left as the only one.
+  void openAbortDialog();
+  // Back from the dialog: a count-down or play starts the count-down again,
+  // a finished mission gets its buttons back.
+  void resumeFrom(PlayState state);
+  void setBottomButton(int tag);
+  void showMask(const char* frameName);
+  void setResult(int index, GameResult result);
+  AlertLayer* findAlert() const;
+
+  DigitRow timeLeftDigits;
+  std::array<engine::RefPtr<engine::Sprite>, BallMotion::kTrailLength> ballAuraSprts;
+  std::array<std::string, 9> bottomBtnImgNames;
+  int missionNo = 0;
+  int gameLevel = 0;
+  float timeLeft = 0;
+  int shownSeconds = -1;
+  BallMotion ball;
+  PlayState playState = PlayState::CountDown;
+};
+
+}  // namespace tindrakel

@@ -1,0 +1,360 @@
+#include "scenes/play/result_scene.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/constants.h"
+#include "app/tindrakel_manager.h"
+#include "engine/action/animate.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer.h"
+#include "results/ranking_scene.h"
+#include "results/results_manager.h"
+#include "scenes/front/title_scene.h"
+#include "scenes/play/separate_digit.h"
+#include "session/game_settings_manager.h"
+#include "widgets/alert_layer.h"
+
+namespace tindrakel {
+namespace {
+
+constexpr const char* kSheets[] = {"play_sprites.plist", "playresult_sprites.plist", "tools_sprites.plist",
+                                   "digitalnum_sprites.plist"};
+constexpr engine::Color4B kTextColor{48, 75, 82, 255};
+constexpr float kLabelWidth = 350;
+constexpr float kLabelHeight = 48;
+constexpr float kMissionLineHeight = 40;
+constexpr float kTextSize = 30;
+constexpr float kMissionTextSize = 26;
+constexpr float kListWidth = 580;
+constexpr float kListBottom = 60;
+constexpr float kDigitGap = 8;
+constexpr float kAnimeSecondsPerFrame = 0.1f;
+constexpr const char* kAlertName = "alert";
+
+std::string formatted(const char* format, int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The line of one mission: its number and what became of it.
+std::string missionLine(int index, GameResult result) {
+  const char* format = "%03d TIMEOVER";
+  if (result == GameResult::Completed) format = "%03d COMPLETED";
+  if (result == GameResult::Failed) format = "%03d FAILED";
+  return formatted(format, index + 1);
+}
+
+GameResult resultOf(const GameSettingsManager& session, int mission) {
+  const auto index = static_cast<size_t>(mission);
+  return index < session.gameResults.size() ? session.gameResults[index] : GameResult::NotPlayed;
+}
+
+// A sheet frame anchored at its bottom-left corner, added to parent at (0, 0).
+engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, const char* name) {
+  engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+  if (!sprite) return nullptr;
+  sprite->setAnchorPoint({0, 0});
+  parent->addChild(sprite, 0, name);
+  return sprite;
+}
+
+float topOf(const engine::Node* node) { return node->getPositionY() + node->getContentSize().height; }
+float rightOf(const engine::Node* node) { return node->getPositionX() + node->getContentSize().width; }
+
+}  // namespace
+
+engine::Scene* ResultScene::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (!scene) return nullptr;
+  // Without a layer the scene is still shown, empty, as every scene's creation failure is.
+  if (ResultScene* layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+ResultScene* ResultScene::create() { return engine::createAutoreleased<ResultScene>(); }
+
+bool ResultScene::init() {
+  if (!initScene("resultScene")) return false;
+  if (!attachSession()) return false;
+  registerBackKeyListener();
+  headerAnimeFlag = false;
+  for (const char* sheet : kSheets) engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+
+  addBackground();
+  engine::Sprite* header = addCutMissionHeader(60);
+  auto* top = createButton("exitbtn", [this](engine::Ref* sender) { topBtnAction(sender); });
+  setTopBtn(top);
+  if (header) addButtonMenu(header, top, "topMenu", {scaled(20), 0});
+  setLoading(LoadingLayer::createLoadingLayer(getTKManager()));
+  if (getLoading()) addChild(getLoading(), 1);
+
+  setRManager(ResultsManager::createResultsManager());
+  if (!getRManager()) {
+    engine::log("Failed to get ResultsManager instance.");
+    if (getTopBtn()) getTopBtn()->setEnabled(false);
+    showStoreError();
+    return true;
+  }
+  scoreGame();
+  getRManager()->addDataToResults(getGSManager()->teamName, getGSManager()->getPlayers(), score);
+  createViews();
+  return true;
+}
+
+void ResultScene::scoreGame() {
+  GameSettingsManager& session = *getGSManager();
+  const int missions = session.getTotalGames();
+  int completed = 0;
+  allCompleted = true;
+  for (int i = 0; i < missions; ++i) {
+    if (resultOf(session, i) == GameResult::Completed) {
+      ++completed;
+    } else {
+      allCompleted = false;
+    }
+  }
+  const auto timeBonus = static_cast<int32_t>(5.0f * session.getTimeLeft());
+  score = 10 * completed + timeBonus + (completed == missions ? 100 : 0) + 10 * session.gameLevel;
+}
+
+void ResultScene::showStoreError() {
+  AlertLayer* alert = AlertLayer::createAlertWithButton(
+      localized("エラー", "Error"),
+      localized("ゲーム結果の取得に失敗しました。\nタイトルに戻ります。",
+                "Failed to acquire game result.\nReturn to the title."),
+      [this](engine::Ref* sender) { alertOkBtnAction(sender); }, getTKManager());
+  if (alert) addChild(alert, 2, kAlertName);
+}
+
+void ResultScene::createViews() {
+  const engine::Size win = winSize();
+  auto* end = createButton("04play_endbtn", [this](engine::Ref* sender) { endBtnAction(sender); });
+  setEndBtn(end);
+  if (end) {
+    addButtonMenu(this, end, "endMenu", {(win.width - end->getContentSize().width) / 2, scaledFor(110, 170)});
+  }
+
+  engine::Sprite* playArea = engine::Sprite::create(playAreaFile());
+  const engine::Node* header = getChildByName("headerSprt");
+  if (!playArea || !header) return;
+  const engine::Size area = playArea->getContentSize();
+  playArea->setAnchorPoint({0, 0});
+  playArea->setPosition((win.width - area.width) / 2,
+                        header->getPositionY() - area.height - (isExtraLong() ? scaled(20) : 0));
+  addChild(playArea, 0, "playAreaSprt");
+
+  buildList(playArea);
+  startHeaderAnimation(playArea);
+
+  if (getLoading() && getLoading()->getAnimateFlag()) {
+    getLoading()->removeLoadingLayer();
+    setLoading(nullptr);
+  }
+  getTKManager()->playSound(allCompleted ? "one30" : "one26");
+}
+
+engine::Label* ResultScene::addListLabel(engine::Node* container, const std::string& text, float fontSize,
+                                         float boxHeight, const engine::Vec2& position, const char* name) {
+  engine::Label* label = engine::Label::createWithTTF(
+      text, FONT_FILE_NAME, scaled(fontSize), {scaled(kLabelWidth), scaled(boxHeight)},
+      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  if (!label) return nullptr;
+  label->setTextColor(kTextColor);
+  label->setAnchorPoint({0, 0});
+  label->setPosition(position);
+  container->addChild(label, 0, name);
+  return label;
+}
+
+void ResultScene::buildList(engine::Node* playArea) {
+  GameSettingsManager& session = *getGSManager();
+  const engine::Size area = playArea->getContentSize();
+  engine::Sprite* title = addFrame(playArea, "04play_result_title.png", "titleSprt");
+  if (!title) return;
+  title->setPosition((area.width - title->getContentSize().width) / 2,
+                     area.height - title->getContentSize().height);
+
+  const int missions = session.getTotalGames();
+  const float viewHeight = title->getPositionY() - scaled(kListBottom);
+  const float listHeight = scaled(40.0f * static_cast<float>(missions) + 396);
+  auto* scroll = engine::ScrollView::create({scaled(kListWidth), viewHeight});
+  auto* container = engine::LayerColor::create({0, 0, 0, 0}, scaled(kListWidth), listHeight);
+  if (!scroll || !container) return;
+  scroll->setDirection(engine::ScrollView::Direction::Vertical);
+  scroll->setBounceable(true);
+  scroll->setAnchorPoint({0, 0});
+  scroll->setPosition((area.width - scaled(kListWidth)) / 2, scaled(kListBottom));
+  playArea->addChild(scroll);
+  setRScrollView(scroll);
+  scroll->setContainer(container);
+  scroll->setContentOffset({0, viewHeight - listHeight});
+  if (viewHeight >= listHeight) {
+    // A list that fits does not scroll: it stands centred in the view.
+    scroll->setTouchEnabled(false);
+    container->setPosition(container->getPositionX(), (viewHeight - listHeight) / 2);
+  }
+
+  const char* bannerFrame = allCompleted ? "04play_result_accomplished.png" : "04play_result_failed.png";
+  if (engine::Sprite* banner = addFrame(container, bannerFrame, "resultSprt")) {
+    banner->setPosition((area.width - banner->getContentSize().width) / 2, scaled(20));
+  }
+  engine::Sprite* teamTitle = addFrame(container, "04play_result_teamnametitle.png", "teamNameTitleSprt");
+  if (!teamTitle) return;
+  teamTitle->setPosition(0, listHeight - teamTitle->getContentSize().height);
+
+  const engine::Label* team =
+      addListLabel(container, session.teamName, kTextSize, kLabelHeight,
+                   {rightOf(teamTitle), topOf(teamTitle) - scaled(kLabelHeight)}, "teamNameLabel");
+  if (team) {
+    addListLabel(container, formatted("%03d", session.getPlayers()), kTextSize, kLabelHeight,
+                 {team->getPositionX(), team->getPositionY() - scaled(kLabelHeight)}, "playerLabel");
+  }
+
+  engine::Vec2 line{rightOf(teamTitle), teamTitle->getPositionY()};
+  for (int i = 0; i < missions; ++i) {
+    line.y -= scaled(kMissionLineHeight);
+    const std::string name = formatted("mission%dLabel", i);
+    if (engine::Label* label = addListLabel(container, missionLine(i, resultOf(session, i)), kMissionTextSize,
+                                            kMissionLineHeight, line, name.c_str())) {
+      label->setTag(i);
+    }
+  }
+
+  engine::Sprite* timeTitle = addFrame(container, "04play_result_timelefttitle.png", "timeLeftTitleSprt");
+  if (!timeTitle) return;
+  timeTitle->setPosition(0, line.y - timeTitle->getContentSize().height);
+  char timeText[48];
+  std::snprintf(timeText, sizeof timeText, "%03ds / %03ds", static_cast<int>(session.getTimeLeft()),
+                static_cast<int>(session.getTotalTime()));
+  const engine::Label* timeLabel =
+      addListLabel(container, timeText, kTextSize, kLabelHeight,
+                   {rightOf(timeTitle), topOf(timeTitle) - scaled(kLabelHeight)}, "timeLeftLabel");
+  if (!timeLabel) return;
+
+  // Six places with leading zeros: the two highest always read 0.
+  const SeparateDigit digits(score);
+  const std::array<std::string, 6> frames{"num0_2x.png",
+                                          "num0_2x.png",
+                                          digits.getOrder1000ImgName(Scale::Double),
+                                          digits.getOrder100ImgName(Scale::Double),
+                                          digits.getOrder10ImgName(Scale::Double),
+                                          digits.getOrder1ImgName(Scale::Double)};
+  engine::Vec2 place{timeLabel->getPositionX(), timeLabel->getPositionY() - scaled(6)};
+  float digitBottom = place.y;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const std::string name = formatted("score%dSprt", static_cast<int>(i));
+    engine::Sprite* digit = addFrame(container, frames[i], name.c_str());
+    if (!digit) break;
+    if (i == 0) digitBottom = place.y - digit->getContentSize().height;
+    digit->setPosition(place.x, digitBottom);
+    place.x += digit->getContentSize().width + scaled(kDigitGap);
+  }
+
+  std::vector<ResultsData> rows;
+  getRManager()->getResultsDataVec(&rows);
+  const int best = rows.empty() ? 0 : rows.front().score;
+  addListLabel(container, formatted("%06d", best), kTextSize, kLabelHeight,
+               {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
+}
+
+void ResultScene::startHeaderAnimation(const engine::Node* playArea) {
+  engine::SpriteFrame* first =
+      engine::SpriteFrameCache::shared().getSpriteFrameByName("04play_resultanime1.png");
+  engine::Sprite* picture = engine::Sprite::create();
+  engine::Animation* animation = engine::Animation::create();
+  if (!first || !picture || !animation) return;
+  picture->setAnchorPoint({0, 0});
+  picture->setPosition(playArea->getPositionX(), topOf(playArea) - first->getOriginalSize().height);
+  addChild(picture);
+  setAnimateHeaderSprt(picture);
+
+  for (int i = 1; i <= 3; ++i) {
+    const std::string name = formatted("04play_resultanime%d.png", i);
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name)) {
+      animation->addSpriteFrame(frame);
+    }
+  }
+  animation->setDelayPerUnit(kAnimeSecondsPerFrame);
+  animation->setRestoreOriginalFrame(true);
+  engine::RepeatForever* anime = engine::RepeatForever::create(engine::Animate::create(animation));
+  if (!anime) return;
+  setHeaderAnime(anime);
+  picture->runAction(anime);
+  headerAnimeFlag = true;
+}
+
+void ResultScene::setEnableButtons(bool enable) {
+  if (getTopBtn()) getTopBtn()->setEnabled(enable);
+  if (getEndBtn()) getEndBtn()->setEnabled(enable);
+  if (!getRScrollView()) return;
+  if (enable) {
+    getRScrollView()->resume();
+  } else {
+    getRScrollView()->cleanup();
+  }
+}
+
+void ResultScene::leaveTo(engine::Scene* next, SlideFrom from) {
+  endResultScene();
+  changeScene(next, from);
+}
+
+void ResultScene::topBtnAction(engine::Ref*) {
+  openButtonAction();
+  endSession();
+  leaveTo(TitleScene::createScene(), SlideFrom::Bottom);
+}
+
+void ResultScene::endBtnAction(engine::Ref*) {
+  openButtonAction();
+  endSession();
+  leaveTo(RankingScene::createScene(), SlideFrom::Top);
+}
+
+void ResultScene::alertOkBtnAction(engine::Ref*) {
+  getTKManager()->playSound("button41");
+  if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(kAlertName))) alert->setEnableButtons(false);
+  leaveTo(TitleScene::createScene(), SlideFrom::Bottom);
+}
+
+void ResultScene::onBackKey() {
+  if (getLoading() && getLoading()->getAnimateFlag()) return;
+  if (getChildByName(kAlertName)) {
+    alertOkBtnAction(nullptr);
+  } else {
+    topBtnAction(nullptr);
+  }
+}
+
+void ResultScene::stopHeaderAnimation() {
+  if (getAnimateHeaderSprt() && getHeaderAnime()) getAnimateHeaderSprt()->stopAction(getHeaderAnime());
+  // The picture held the only reference: forget it with the action.
+  setHeaderAnime(nullptr);
+  headerAnimeFlag = false;
+}
+
+void ResultScene::endResultScene() {
+  if (headerAnimeFlag) stopHeaderAnimation();
+  if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(kAlertName))) alert->removeAlertLayer();
+  if (getLoading() && getLoading()->getAnimateFlag()) {
+    getLoading()->removeLoadingLayer();
+    setLoading(nullptr);
+  }
+  endSession();
+  if (getRScrollView()) getRScrollView()->cleanup();
+  finishEndStep();
+}
+
+void ResultScene::pauseResultScene() {
+  if (!headerAnimeFlag) return;
+  stopHeaderAnimation();
+  if (getAnimateHeaderSprt()) getAnimateHeaderSprt()->setVisible(false);
+}
+
+}  // namespace tindrakel

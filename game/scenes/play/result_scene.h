@@ -1,0 +1,73 @@
+// The end of a game: scores it from the session, ranks the score into the
+// results table, and shows the team, every mission's outcome, the time left,
+// the score in large digits, the best stored score and a banner. The end
+// button leads to the ranking, the top button and the back key to the
+// title; leaving by any way ends the game session. When the results table
+// cannot be read, an error dialog leads to the title instead.
+#pragma once
+#include <cstdint>
+
+#include "app/accessors.h"
+#include "app/scene_base.h"
+#include "engine/action/basic_actions.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/menu_item.h"
+#include "engine/ui/scroll_view.h"
+#include "widgets/loading_layer.h"
+
+namespace engine {
+class Label;
+}
+
+namespace tindrakel {
+
+class ResultsManager;
+
+class ResultScene : public SceneBase {
+  TK_PROPERTY(ResultsManager*, rManager, RManager)
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
+  TK_RETAINED_PROPERTY(engine::MenuItemSprite, endBtn, EndBtn)
+  TK_RETAINED_PROPERTY(engine::ScrollView, rScrollView, RScrollView)
+  TK_RETAINED_PROPERTY(engine::Sprite, animateHeaderSprt, AnimateHeaderSprt)
+  TK_RETAINED_PROPERTY(LoadingLayer, loading, Loading)
+  // Run on the animated picture, which keeps it; not retained here.
+  TK_PROPERTY(engine::RepeatForever*, headerAnime, HeaderAnime)
+
+ public:
+  static engine::Scene* createScene();
+  static ResultScene* create();
+  bool init() override;
+  const char* typeName() const override { return "ResultScene"; }
+
+  void createViews();
+  void topBtnAction(engine::Ref* sender);
+  void endBtnAction(engine::Ref* sender);
+  void alertOkBtnAction(engine::Ref* sender);
+  // The buttons, and the scroll view resumed (true) or stopped (false).
+  void setEnableButtons(bool enable) override;
+  void endResultScene();
+  // The host paused the app: the header animation stops and hides for good.
+  void pauseResultScene();
+
+ protected:
+  void onBackKey() override;
+
+ private:
+  // 10 a completed mission, 5 a second left, 100 when all were completed,
+  // 10 a game level.
+  void scoreGame();
+  void showStoreError();
+  engine::Label* addListLabel(engine::Node* container, const std::string& text, float fontSize,
+                              float boxHeight, const engine::Vec2& position, const char* name);
+  // The scrolling list inside the play area: banner, team, missions, time, score, best.
+  void buildList(engine::Node* playArea);
+  void startHeaderAnimation(const engine::Node* playArea);
+  void stopHeaderAnimation();
+  void leaveTo(engine::Scene* next, SlideFrom from);
+
+  bool allCompleted = false;
+  int32_t score = 0;
+  bool headerAnimeFlag = false;
+};
+
+}  // namespace tindrakel

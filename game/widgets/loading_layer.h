@@ -1,0 +1,30 @@
+// The please-wait overlay: "loadingtext.png" in the middle of the window
+// with a looping twelve-frame animation on it. It neither dims nor takes
+// touches or keys.
+#pragma once
+#include "app/accessors.h"
+#include "engine/action/basic_actions.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+
+namespace tindrakel {
+
+class TindrakelManager;
+
+class LoadingLayer : public engine::Layer {
+  TK_RETAINED_PROPERTY(engine::Sprite, loadingSprt, LoadingSprt)
+  TK_PROPERTY(bool, animateFlag, AnimateFlag)
+  TK_RETAINED_PROPERTY(engine::RepeatForever, loadingAnimation, LoadingAnimation)
+
+ public:
+  static LoadingLayer* createLoadingLayer(TindrakelManager* manager);
+  bool initLoadingLayer(TindrakelManager* manager);
+  const char* typeName() const override { return "LoadingLayer"; }
+
+  void startLoadingAnimation();
+  void stopLoadingAnimation();
+  // Takes the overlay down for good.
+  void removeLoadingLayer();
+};
+
+}  // namespace tindrakel

@@ -1,0 +1,123 @@
+#include "support/game/game_harness.h"
+
+#include <memory>
+
+#include "app/host_class.h"
+#include "app/screen_setup.h"
+#include "app/tindrakel_manager.h"
+#include "engine/core/log.h"
+#include "engine/event/acceleration.h"
+#include "engine/event/touch.h"
+#include "engine/platform/audio_engine.h"
+#include "engine/platform/device.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/in_process_java_bridge.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/director.h"
+#include "engine/scene/transition.h"
+#include "session/game_settings_manager.h"
+
+namespace testing_support {
+namespace {
+
+// Answers like a desktop in English; addresses and the end request go nowhere.
+class QuietDevice : public engine::DeviceBackend {
+ public:
+  engine::LanguageType language() const override { return engine::LanguageType::English; }
+  engine::TargetPlatform targetPlatform() const override { return engine::TargetPlatform::Desktop; }
+  bool openUrl(const std::string&) override { return true; }
+  void endApplication() override {}
+};
+
+// The host's consent methods: the user has not answered yet.
+std::unique_ptr<engine::JavaBridge> consentHost() {
+  auto bridge = std::make_unique<engine::InProcessJavaBridge>();
+  const std::string host = tindrakel::hostActivityClass();
+  bridge->addIntMethod(host, "getConsentStatus", "()I", [] { return 0; });
+  for (const char* method : {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
+    bridge->addVoidMethod(host, method, "()V", [] {});
+  return bridge;
+}
+
+}  // namespace
+
+GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame) {
+  engine::Director& director = engine::Director::shared();
+  director.reset();
+  engine::FileUtils::shared().setResourceRoot(assetsDir);
+  engine::FileUtils::shared().setSearchPaths({});
+  engine::SettingsStore::shared().resetForTests();
+  engine::Device::setBackend(std::make_unique<QuietDevice>());
+  engine::AudioEngine::setBackend(nullptr);
+  engine::JavaBridge::setShared(consentHost());
+  // Every run draws the same missions.
+  tindrakel::GameSettingsManager::setSeedSource([counter = 0u]() mutable { return 12345u + counter++; });
+
+  director.getView().setFrameSize(frame.width, frame.height);
+  director.setViewCreated(true);
+  tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
+  if (!manager) {
+    engine::log("GameHarness: no app manager");
+    return;
+  }
+  tindrakel::applyScreenSetup(*manager);
+  ready_ = true;
+}
+
+GameHarness::~GameHarness() {
+  engine::Director::shared().reset();
+  tindrakel::GameSettingsManager::destroyInstance();
+  tindrakel::TindrakelManager::destroyInstance();
+  tindrakel::GameSettingsManager::setSeedSource(nullptr);
+  engine::JavaBridge::setShared(nullptr);
+  engine::Device::setBackend(nullptr);
+  engine::SettingsStore::shared().resetForTests();
+  engine::FileUtils::shared().setSearchPaths({});
+}
+
+engine::Node* GameHarness::runningLayer() {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  if (!scene || scene->getChildrenCount() < 2) return nullptr;
+  return scene->getChildren()[1];
+}
+
+const std::string& GameHarness::runningLayerName() {
+  static const std::string none;
+  engine::Node* layer = runningLayer();
+  return layer ? layer->getName() : none;
+}
+
+bool GameHarness::acceptsInput() {
+  engine::Director& director = engine::Director::shared();
+  return director.getEventDispatcher().isEnabled() &&
+         !dynamic_cast<engine::TransitionScene*>(director.getRunningScene());
+}
+
+void GameHarness::tapAt(engine::Vec2 point) {
+  engine::Touch touch;
+  touch.id = nextTouchId_++;
+  touch.location = touch.previousLocation = touch.startLocation = point;
+  engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+  dispatcher.dispatchTouchBegan(touch);
+  dispatcher.dispatchTouchEnded(touch);
+}
+
+void GameHarness::tap(const engine::Node* node) {
+  if (!node) return;
+  const engine::Size size = node->getContentSize();
+  tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+void GameHarness::tilt(double x, double y, double z) {
+  engine::Acceleration sample;
+  sample.x = x;
+  sample.y = y;
+  sample.z = z;
+  engine::Director::shared().getEventDispatcher().dispatchAcceleration(sample);
+}
+
+void GameHarness::stepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) engine::Director::shared().mainLoop(1.0f / 60);
+}
+
+}  // namespace testing_support

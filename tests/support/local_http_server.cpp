@@ -1,0 +1,167 @@
+#include "support/local_http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace engine_test {
+namespace {
+
+bool sendAll(int connection, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t sent = ::send(connection, data, size, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+std::string head(int status, size_t length, const std::string& extra = {}) {
+  return "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: " + std::to_string(length) +
+         "\r\nConnection: close\r\n" + extra + "\r\n";
+}
+
+}  // namespace
+
+LocalHttpServer::LocalHttpServer() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listener_, 16) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      ::pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot start the local HTTP server");
+  }
+  port_ = ntohs(address.sin_port);
+  acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    for (int connection : connections_) ::shutdown(connection, SHUT_RDWR);
+  }
+  changed_.notify_all();
+  char wake = 0;
+  (void)!::write(wakePipe_[1], &wake, 1);
+  acceptor_.join();
+  for (std::thread& handler : handlers_) handler.join();
+  ::close(listener_);
+  ::close(wakePipe_[0]);
+  ::close(wakePipe_[1]);
+}
+
+void LocalHttpServer::route(const std::string& path, Reply reply) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[path] = std::move(reply);
+}
+
+std::string LocalHttpServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> LocalHttpServer::requestLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requestLines_;
+}
+
+size_t LocalHttpServer::connectionCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connectionCount_;
+}
+
+bool LocalHttpServer::waitForRequests(size_t count, double seconds) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return requestLines_.size() >= count; });
+}
+
+void LocalHttpServer::acceptLoop() {
+  pollfd fds[2] = {{listener_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  while (::poll(fds, 2, -1) >= 0 && !(fds[1].revents & POLLIN)) {
+    if (!(fds[0].revents & POLLIN)) continue;
+    int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) {
+      ::close(connection);
+      break;
+    }
+    connections_.push_back(connection);
+    ++connectionCount_;
+    handlers_.emplace_back([this, connection] { serve(connection); });
+  }
+}
+
+void LocalHttpServer::serve(int connection) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    ssize_t received = ::recv(connection, buffer, sizeof buffer, 0);
+    if (received <= 0) break;
+    request.append(buffer, static_cast<size_t>(received));
+  }
+  std::string line = request.substr(0, request.find("\r\n"));
+  size_t pathStart = line.find(' ') + 1;
+  std::string path = line.substr(pathStart, line.find(' ', pathStart) - pathStart);
+
+  Reply reply = Reply::withBody("not found", 404);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requestLines_.push_back(line);
+    if (auto found = routes_.find(path); found != routes_.end()) reply = found->second;
+  }
+  changed_.notify_all();
+  answer(connection, reply);
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  connections_.erase(std::find(connections_.begin(), connections_.end(), connection));
+  ::close(connection);
+}
+
+void LocalHttpServer::answer(int connection, const Reply& reply) {
+  switch (reply.kind) {
+    case Reply::Kind::Body: {
+      std::string message = head(reply.status, reply.body.size()) + reply.body;
+      sendAll(connection, message.data(), message.size());
+      break;
+    }
+    case Reply::Kind::Redirect: {
+      std::string message = head(reply.status, 0, "Location: " + reply.body + "\r\n");
+      sendAll(connection, message.data(), message.size());
+      break;
+    }
+    case Reply::Kind::Huge: {
+      std::string message = head(200, reply.bytes);
+      const std::string chunk(64 * 1024, 'x');
+      bool open = sendAll(connection, message.data(), message.size());
+      for (size_t left = reply.bytes; open && left > 0;) {
+        size_t size = std::min(left, chunk.size());
+        open = sendAll(connection, chunk.data(), size);
+        left -= size;
+      }
+      break;
+    }
+    case Reply::Kind::Stall: {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_; });
+      break;
+    }
+    case Reply::Kind::Close:
+      break;
+  }
+}
+
+}  // namespace engine_test

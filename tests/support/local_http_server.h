@@ -1,0 +1,68 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests of the HTTP client: each
+// path answers with a body, streams a huge body, stalls until the server
+// stops, redirects, or closes the connection without a word.
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine_test {
+
+class LocalHttpServer {
+ public:
+  struct Reply {
+    enum class Kind { Body, Huge, Stall, Close, Redirect };
+    Kind kind = Kind::Body;
+    int status = 200;
+    std::string body;  // Body: the bytes; Redirect: the location
+    size_t bytes = 0;  // Huge: how many bytes to stream
+
+    static Reply withBody(std::string body, int status = 200) {
+      return {Kind::Body, status, std::move(body), 0};
+    }
+    static Reply huge(size_t bytes) { return {Kind::Huge, 200, {}, bytes}; }
+    static Reply stall() { return {Kind::Stall, 0, {}, 0}; }
+    static Reply close() { return {Kind::Close, 0, {}, 0}; }
+    static Reply redirect(std::string location) { return {Kind::Redirect, 302, std::move(location), 0}; }
+  };
+
+  // Listens on an ephemeral port at once; paths without a route answer 404.
+  LocalHttpServer();
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  void route(const std::string& path, Reply reply);
+  // "http://127.0.0.1:<port><path>"
+  std::string url(const std::string& path) const;
+
+  // Request lines received so far, such as "GET /a HTTP/1.1".
+  std::vector<std::string> requestLines() const;
+  size_t connectionCount() const;
+  // True once `count` requests have arrived, false after `seconds`.
+  bool waitForRequests(size_t count, double seconds) const;
+
+ private:
+  void acceptLoop();
+  void serve(int connection);
+  void answer(int connection, const Reply& reply);
+
+  int listener_ = -1;
+  int port_ = 0;
+  int wakePipe_[2] = {-1, -1};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool stopping_ = false;
+  std::map<std::string, Reply> routes_;
+  std::vector<std::string> requestLines_;
+  std::vector<int> connections_;
+  size_t connectionCount_ = 0;
+  std::vector<std::thread> handlers_;
+  std::thread acceptor_;
+};
+
+}  // namespace engine_test
