@@ -187,22 +187,11 @@ void EventDispatcher::dispatchTouchCancelled(const Touch& touch) {
   sweepRemoved();
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode code) {
-  if (!enabled_) return;
-  std::vector<EventListener*> active;
-  collectActive(EventListener::Type::Keyboard, active);
-  std::vector<RefPtr<EventListener>> hold(active.begin(), active.end());
-  {
-    DispatchScope scope(dispatchDepth_);
-    for (auto& l : hold) {
-      auto* listener = static_cast<KeyboardListener*>(l.get());
-      if (listener->registered_ && isActive(*listener) && listener->onKeyPressed) listener->onKeyPressed(code);
-    }
-  }
-  sweepRemoved();
-}
+void EventDispatcher::dispatchKeyPressed(KeyCode code) { dispatchKey(&KeyboardListener::onKeyPressed, code); }
 
-void EventDispatcher::dispatchKeyReleased(KeyCode code) {
+void EventDispatcher::dispatchKeyReleased(KeyCode code) { dispatchKey(&KeyboardListener::onKeyReleased, code); }
+
+void EventDispatcher::dispatchKey(std::function<void(KeyCode)> KeyboardListener::*handler, KeyCode code) {
   if (!enabled_) return;
   std::vector<EventListener*> active;
   collectActive(EventListener::Type::Keyboard, active);
@@ -211,7 +200,7 @@ void EventDispatcher::dispatchKeyReleased(KeyCode code) {
     DispatchScope scope(dispatchDepth_);
     for (auto& l : hold) {
       auto* listener = static_cast<KeyboardListener*>(l.get());
-      if (listener->registered_ && isActive(*listener) && listener->onKeyReleased) listener->onKeyReleased(code);
+      if (listener->registered_ && isActive(*listener) && listener->*handler) (listener->*handler)(code);
     }
   }
   sweepRemoved();

@@ -2,6 +2,7 @@
 // (top-most) hears first. Touches go one by one; a swallowing listener
 // that claims a touch keeps it for its moves and end.
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,7 @@ class EventDispatcher {
   // first; filled into `out` (kept between calls to avoid allocation).
   void collectActive(EventListener::Type type, std::vector<EventListener*>& out);
   void sweepRemoved();
+  void dispatchKey(std::function<void(KeyCode)> KeyboardListener::*handler, KeyCode code);
 
   std::vector<RefPtr<EventListener>> listeners_;
   std::vector<EventListener*> scratch_;

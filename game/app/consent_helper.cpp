@@ -40,7 +40,8 @@ void ConsentHelper::destroyInstance() {
 int ConsentHelper::getConsentStatus() {
   engine::log("Call getConsentStatus().");
   int status = 0;
-  if (!engine::JavaBridge::shared()->callStaticIntMethod(hostActivityClass(), "getConsentStatus", "()I", status)) {
+  if (!engine::JavaBridge::shared()->callStaticIntMethod(hostActivityClass(), "getConsentStatus", "()I",
+                                                         status)) {
     engine::log("error getConsentStatus.");
     return 0;
   }

@@ -77,7 +77,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   return JNI_VERSION_1_6;
 }
 
-extern "C" JNIEXPORT void JNICALL TK_JNI_ENTRY(pauseTK)(JNIEnv* /*env*/, jclass /*host*/) { tindrakel::pauseTK(); }
+extern "C" JNIEXPORT void JNICALL TK_JNI_ENTRY(pauseTK)(JNIEnv* /*env*/, jclass /*host*/) {
+  tindrakel::pauseTK();
+}
 
 extern "C" JNIEXPORT void JNICALL TK_JNI_ENTRY(removeUnusedTextures)(JNIEnv* /*env*/, jclass /*host*/) {
   tindrakel::removeUnusedTextures();

@@ -44,9 +44,8 @@ engine::MenuItemSprite* createAlertButton(const std::string& base, engine::MenuC
 }
 
 engine::Label* createAlertLabel(const std::string& text, float fontSize, const engine::Size& box) {
-  engine::Label* label = engine::Label::createWithTTF(text, FONT_FILE_NAME, fontSize, box,
-                                                      engine::TextHAlignment::Center,
-                                                      engine::TextVAlignment::Center);
+  engine::Label* label = engine::Label::createWithTTF(
+      text, FONT_FILE_NAME, fontSize, box, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
   if (!label) return nullptr;
   label->setTextColor(kTextColour);
   label->setAnchorPoint({0, 0});
@@ -66,7 +65,8 @@ AlertLayer* AlertLayer::createAlertWith2Buttons(const std::string& title, const 
                                                 engine::MenuCallback cancelCallback,
                                                 engine::MenuCallback okCallback, TindrakelManager* manager) {
   return createAlert([&](AlertLayer& alert) {
-    return alert.initAlertWith2Buttons(title, text, std::move(cancelCallback), std::move(okCallback), manager);
+    return alert.initAlertWith2Buttons(title, text, std::move(cancelCallback), std::move(okCallback),
+                                       manager);
   });
 }
 

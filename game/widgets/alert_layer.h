@@ -22,8 +22,8 @@ class AlertLayer : public engine::LayerColor {
   static AlertLayer* createAlertWithButton(const std::string& title, const std::string& text,
                                            engine::MenuCallback okCallback, TindrakelManager* manager);
   static AlertLayer* createAlertWith2Buttons(const std::string& title, const std::string& text,
-                                             engine::MenuCallback cancelCallback, engine::MenuCallback okCallback,
-                                             TindrakelManager* manager);
+                                             engine::MenuCallback cancelCallback,
+                                             engine::MenuCallback okCallback, TindrakelManager* manager);
   bool initAlertWithButton(const std::string& title, const std::string& text, engine::MenuCallback okCallback,
                            TindrakelManager* manager);
   bool initAlertWith2Buttons(const std::string& title, const std::string& text,

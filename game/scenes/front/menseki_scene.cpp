@@ -30,8 +30,8 @@ constexpr float kConsentLinkGap = 30;
 // A consent button has a normal and a pressed face only.
 engine::MenuItemSprite* createConsentButton(const std::string& base, engine::MenuCallback callback) {
   auto* button = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(base + ".png"),
-                                                engine::Sprite::createWithSpriteFrameName(base + "_hi.png"), nullptr,
-                                                std::move(callback));
+                                                engine::Sprite::createWithSpriteFrameName(base + "_hi.png"),
+                                                nullptr, std::move(callback));
   if (button) button->setAnchorPoint({0, 0});
   return button;
 }
@@ -136,8 +136,9 @@ void MensekiScene::loadAndParseXmlFinished(LoadXmlErrorNo error) {
   if (error == LoadXmlErrorNo::NoError && getLNVFXManager()->getNewVersion() > APP_VERSION) {
     AlertLayer* update = AlertLayer::createAlertWith2Buttons(
         localized("お知らせ", "Notice"),
-        localized("当アプリの最新バージョンがリリースされています。\nバージョンアップしますか?",
-                  "The latest version of this application exists.\nWould you like to upgrade this application?"),
+        localized(
+            "当アプリの最新バージョンがリリースされています。\nバージョンアップしますか?",
+            "The latest version of this application exists.\nWould you like to upgrade this application?"),
         [this](engine::Ref* sender) { alertCancelBtnAction(sender); },
         [this](engine::Ref* sender) { alertOkBtnAction(sender); }, getTKManager());
     if (update) {
@@ -185,7 +186,8 @@ void MensekiScene::onBackKey() {
   }
   openButtonAction();
   AlertLayer* exit = AlertLayer::createAlertWith2Buttons(
-      localized("確認", "Confirm"), localized("アプリを終了しても\nよろしいですか？", "Do you want to end\nthis application?"),
+      localized("確認", "Confirm"),
+      localized("アプリを終了しても\nよろしいですか？", "Do you want to end\nthis application?"),
       [this](engine::Ref* sender) { alertCancelBtnAction(sender); },
       [this](engine::Ref* sender) { alertOkBtnAction(sender); }, getTKManager());
   if (exit) addChild(exit, 0, "alert");
@@ -203,10 +205,10 @@ void MensekiScene::appearConsentAlert() {
   addChild(getConsentLayer(), kConsentOrder);
 
   engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("consent_base.png");
-  setConsentDisagreeBtn(
-      createConsentButton("consent_disagreebtn", [this](engine::Ref* sender) { consentDisagreeBtnAction(sender); }));
-  setConsentAgreeBtn(
-      createConsentButton("consent_agreebtn", [this](engine::Ref* sender) { consentAgreeBtnAction(sender); }));
+  setConsentDisagreeBtn(createConsentButton(
+      "consent_disagreebtn", [this](engine::Ref* sender) { consentDisagreeBtnAction(sender); }));
+  setConsentAgreeBtn(createConsentButton("consent_agreebtn",
+                                         [this](engine::Ref* sender) { consentAgreeBtnAction(sender); }));
   setConsentLinkBtn(
       createConsentButton("consent_linkbtn", [this](engine::Ref* sender) { consentLinkBtnAction(sender); }));
   engine::Menu* menu = engine::Menu::create();
@@ -302,7 +304,8 @@ void MensekiScene::removeConsentLayer() {
 }
 
 void MensekiScene::setEnableConsentButtons(bool enable) {
-  for (engine::MenuItemSprite* button : {getConsentDisagreeBtn(), getConsentAgreeBtn(), getConsentLinkBtn()}) {
+  for (engine::MenuItemSprite* button :
+       {getConsentDisagreeBtn(), getConsentAgreeBtn(), getConsentLinkBtn()}) {
     if (button) button->setEnabled(enable);
   }
 }

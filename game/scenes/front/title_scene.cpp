@@ -52,20 +52,25 @@ void TitleScene::createViews() {
 
   char version[16];
   std::snprintf(version, sizeof version, "Ver.%.1f", static_cast<double>(APP_VERSION));
-  engine::Label* versionLabel = engine::Label::createWithTTF(
-      version, FONT_FILE_NAME, scaled(kVersionFontSize), engine::Size(scaled(kVersionWidth), scaled(kVersionHeight)),
-      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+  engine::Label* versionLabel =
+      engine::Label::createWithTTF(version, FONT_FILE_NAME, scaled(kVersionFontSize),
+                                   engine::Size(scaled(kVersionWidth), scaled(kVersionHeight)),
+                                   engine::TextHAlignment::Center, engine::TextVAlignment::Center);
   if (versionLabel) {
     versionLabel->setTextColor(kVersionColour);
     versionLabel->setAnchorPoint({0, 0});
-    versionLabel->setPosition(window.width - scaled(kVersionWidth), header->getPositionY() - scaled(kVersionHeight));
+    versionLabel->setPosition(window.width - scaled(kVersionWidth),
+                              header->getPositionY() - scaled(kVersionHeight));
     addChild(versionLabel, 0, "versionLabel");
   }
 
   setHowtoBtn(createButton("01title_howtobtn", [this](engine::Ref* sender) { howtoBtnAction(sender); }));
-  setSettingsBtn(createButton("01title_settingsbtn", [this](engine::Ref* sender) { settingsBtnAction(sender); }));
-  setResultsBtn(createButton("01title_resultsbtn", [this](engine::Ref* sender) { resultsBtnAction(sender); }));
-  setMoreappBtn(createButton("01title_moreappsbtn", [this](engine::Ref* sender) { moreappBtnAction(sender); }));
+  setSettingsBtn(
+      createButton("01title_settingsbtn", [this](engine::Ref* sender) { settingsBtnAction(sender); }));
+  setResultsBtn(
+      createButton("01title_resultsbtn", [this](engine::Ref* sender) { resultsBtnAction(sender); }));
+  setMoreappBtn(
+      createButton("01title_moreappsbtn", [this](engine::Ref* sender) { moreappBtnAction(sender); }));
   setPlayBtn(createButton("01title_playbtn", [this](engine::Ref* sender) { playBtnAction(sender); }));
   if (!getHowtoBtn() || !getSettingsBtn() || !getResultsBtn() || !getMoreappBtn() || !getPlayBtn()) return;
 
@@ -78,7 +83,8 @@ void TitleScene::createViews() {
     titleMenu->addItem(next);
     previous = next;
   }
-  getMoreappBtn()->setPosition(window.width - scaled(kEdgeGap) - getMoreappBtn()->getContentSize().width, rowY);
+  getMoreappBtn()->setPosition(window.width - scaled(kEdgeGap) - getMoreappBtn()->getContentSize().width,
+                               rowY);
   titleMenu->addItem(getMoreappBtn());
 
   // The title and the play button, centred between the button row and the header.

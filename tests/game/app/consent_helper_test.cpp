@@ -27,10 +27,10 @@ const std::vector<BridgeCase>& bridgeCases() {
   static const std::vector<BridgeCase> cases = {
       {"getConsentStatus", [](ConsentHelper& h) { h.getConsentStatus(); }, "getConsentStatus", "()I",
        "Call getConsentStatus().", "error getConsentStatus."},
-      {"acceptNonPersonalizedAd", [](ConsentHelper& h) { h.acceptNonPersonalizedAd(); }, "acceptNonpersonalizedAd",
-       "()V", "Call acceptNonPersonalizedAd().", "error acceptNonPersonalizedAd."},
-      {"refuseNonPersonalizedAd", [](ConsentHelper& h) { h.refuseNonPersonalizedAd(); }, "refuseNonpersonalizedAd",
-       "()V", "Call refuseNonPersonalizedAd().", "error refuseNonPersonalizedAd."},
+      {"acceptNonPersonalizedAd", [](ConsentHelper& h) { h.acceptNonPersonalizedAd(); },
+       "acceptNonpersonalizedAd", "()V", "Call acceptNonPersonalizedAd().", "error acceptNonPersonalizedAd."},
+      {"refuseNonPersonalizedAd", [](ConsentHelper& h) { h.refuseNonPersonalizedAd(); },
+       "refuseNonpersonalizedAd", "()V", "Call refuseNonPersonalizedAd().", "error refuseNonPersonalizedAd."},
       // Accepting from the settings shares the dialog's host method.
       {"acceptNonpersonalizedAdAtSettings", [](ConsentHelper& h) { h.acceptNonpersonalizedAdAtSettings(); },
        "acceptNonpersonalizedAd", "()V", "Call acceptNonpersonalizedAd().", "error acceptNonpersonalizedAd."},
@@ -47,7 +47,9 @@ class ConsentHelperTest : public testing_support::GameFixture {
     ConsentHelper::destroyInstance();
     GameFixture::TearDown();
   }
-  engine::InProcessJavaBridge& bridge() { return dynamic_cast<engine::InProcessJavaBridge&>(*engine::JavaBridge::shared()); }
+  engine::InProcessJavaBridge& bridge() {
+    return dynamic_cast<engine::InProcessJavaBridge&>(*engine::JavaBridge::shared());
+  }
 };
 
 TEST_F(ConsentHelperTest, EachOperationCallsItsHostMethodOnce) {

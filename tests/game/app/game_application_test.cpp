@@ -48,7 +48,8 @@ TEST_F(GameApplicationTest, StartUpMeasuresSetsUpAndRunsTheDisclaimer) {
   EXPECT_EQ(app.getTKManager(), TindrakelManager::getInstance());
   EXPECT_EQ(app.getTKManager()->getDLType(), tindrakel::DeviceLengthType::ExtraLong);
   EXPECT_EQ(director.getView().getDesignResolutionSize(), engine::Size(1280, 1920));
-  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"res2x", "sounds", "fonts"}));
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(),
+            (std::vector<std::string>{"res2x", "sounds", "fonts"}));
   // The first scene runs without a transition.
   EXPECT_STREQ(director.getRunningScene()->typeName(), "Scene");
   EXPECT_NE(runningLayerAs<tindrakel::MensekiScene>(), nullptr);
@@ -77,8 +78,8 @@ TEST_F(GameApplicationTest, AsksForAnEightBitSurfaceWithDepthAndStencil) {
   GameApplication app;
   app.initContextAttributes();
   const engine::ContextAttributes& attributes = app.getContextAttributes();
-  EXPECT_EQ(std::vector<int>({attributes.red, attributes.green, attributes.blue, attributes.alpha, attributes.depth,
-                              attributes.stencil, attributes.multisamplingCount}),
+  EXPECT_EQ(std::vector<int>({attributes.red, attributes.green, attributes.blue, attributes.alpha,
+                              attributes.depth, attributes.stencil, attributes.multisamplingCount}),
             std::vector<int>({8, 8, 8, 8, 24, 8, 0}));
 }
 

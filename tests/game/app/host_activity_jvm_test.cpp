@@ -70,9 +70,10 @@ TEST_F(HostActivityTest, EveryConsentOperationReachesItsJavaMethod) {
   EXPECT_EQ(host->takeCalls(),
             "getConsentStatus,acceptNonpersonalizedAd,refuseNonpersonalizedAd,acceptNonpersonalizedAd,"
             "refuseNonpersonalizedAdAtStg");
-  EXPECT_EQ(logs.lines(), (std::vector<std::string>{"Call getConsentStatus().", "Call acceptNonPersonalizedAd().",
-                                                    "Call refuseNonPersonalizedAd().", "Call acceptNonpersonalizedAd().",
-                                                    "Call refuseNonpersonalizedAdAtStg()."}));
+  EXPECT_EQ(logs.lines(),
+            (std::vector<std::string>{"Call getConsentStatus().", "Call acceptNonPersonalizedAd().",
+                                      "Call refuseNonPersonalizedAd().", "Call acceptNonpersonalizedAd().",
+                                      "Call refuseNonpersonalizedAdAtStg()."}));
 }
 
 TEST_F(HostActivityTest, AnExceptionInAHostMethodIsLoggedAndClearedAndTheGameGoesOn) {
@@ -144,7 +145,8 @@ int runWithoutSettingsRefusal() {
 // A process holds one VM, so the host without the method runs in a child.
 TEST(HostActivityWithoutMethodTest, AMissingHostMethodIsLoggedAndTheGameGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(runWithoutSettingsRefusal()), ::testing::ExitedWithCode(0), "logged 1 cleared 1 goes on 1");
+  EXPECT_EXIT(std::exit(runWithoutSettingsRefusal()), ::testing::ExitedWithCode(0),
+              "logged 1 cleared 1 goes on 1");
 }
 
 }  // namespace

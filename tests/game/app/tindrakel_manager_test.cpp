@@ -38,7 +38,8 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.frame.width << "x" << c.frame.height; }
 
-class ScreenMeasureTest : public testing_support::GameFixture, public ::testing::WithParamInterface<ScreenCase> {};
+class ScreenMeasureTest : public testing_support::GameFixture,
+                          public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenMeasureTest, RatioTypeDesignResolutionAndSearchPaths) {
   const ScreenCase& c = GetParam();
@@ -49,7 +50,8 @@ TEST_P(ScreenMeasureTest, RatioTypeDesignResolutionAndSearchPaths) {
   const engine::View& view = engine::Director::shared().getView();
   EXPECT_EQ(view.getDesignResolutionSize(), c.design);
   EXPECT_EQ(view.getResolutionPolicy(), c.policy);
-  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), (std::vector<std::string>{c.pictures, "sounds", "fonts"}));
+  EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(),
+            (std::vector<std::string>{c.pictures, "sounds", "fonts"}));
 }
 
 constexpr auto W = ResolutionPolicy::FixedWidth;
@@ -122,7 +124,8 @@ TEST_F(LaunchTest, FirstLaunchWritesTheDefaultsAndTheLaunchMark) {
   EXPECT_EQ(store.getIntegerForKey("KEY_GAME_LEVEL", 0), 2);
   EXPECT_TRUE(store.getBoolForKey("KEY_SOUND_ON_FLAG", false));
   EXPECT_EQ(store.getIntegerForKey("KEY_LAUNCH_TIME", 0), 1);
-  for (int row = 0; row < 10; ++row) EXPECT_EQ(store.getStringForKey(resultsKey(row), ""), "----------_000_000000");
+  for (int row = 0; row < 10; ++row)
+    EXPECT_EQ(store.getStringForKey(resultsKey(row), ""), "----------_000_000000");
 }
 
 TEST_F(LaunchTest, LaterLaunchesKeepWhatThePlayersChanged) {

@@ -71,9 +71,11 @@ TEST_P(TitleLayoutTest, FooterHeaderAndButtonRowFollowTheScreen) {
   const float rowY = footer->getPositionY() + footer->getContentSize().height + 20 * r;
   engine::MenuItemSprite* howto = title->getHowtoBtn();
   EXPECT_EQ(howto->getPosition(), engine::Vec2(20 * r, rowY));
-  EXPECT_FLOAT_EQ(title->getSettingsBtn()->getPositionX(), howto->getPositionX() + howto->getContentSize().width + 10 * r);
-  EXPECT_FLOAT_EQ(title->getResultsBtn()->getPositionX(), title->getSettingsBtn()->getPositionX() +
-                                                             title->getSettingsBtn()->getContentSize().width + 10 * r);
+  EXPECT_FLOAT_EQ(title->getSettingsBtn()->getPositionX(),
+                  howto->getPositionX() + howto->getContentSize().width + 10 * r);
+  EXPECT_FLOAT_EQ(
+      title->getResultsBtn()->getPositionX(),
+      title->getSettingsBtn()->getPositionX() + title->getSettingsBtn()->getContentSize().width + 10 * r);
   EXPECT_FLOAT_EQ(title->getMoreappBtn()->getPositionX() + title->getMoreappBtn()->getContentSize().width,
                   window.width - 20 * r);
   for (engine::MenuItemSprite* button : buttons(title)) {
@@ -126,10 +128,11 @@ TEST_P(TitleTargetTest, LeadsToItsScreenSlidingInFromTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TitleTargetTest,
-    ::testing::Values(TargetCase{"play", [](TitleScene* t) { return t->getPlayBtn(); }, "howmanyScene"},
-                      TargetCase{"howto", [](TitleScene* t) { return t->getHowtoBtn(); }, "howtoScene"},
-                      TargetCase{"settings", [](TitleScene* t) { return t->getSettingsBtn(); }, "settingScene"},
-                      TargetCase{"results", [](TitleScene* t) { return t->getResultsBtn(); }, "rankingScene"}),
+    ::testing::Values(
+        TargetCase{"play", [](TitleScene* t) { return t->getPlayBtn(); }, "howmanyScene"},
+        TargetCase{"howto", [](TitleScene* t) { return t->getHowtoBtn(); }, "howtoScene"},
+        TargetCase{"settings", [](TitleScene* t) { return t->getSettingsBtn(); }, "settingScene"},
+        TargetCase{"results", [](TitleScene* t) { return t->getResultsBtn(); }, "rankingScene"}),
     [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(TitleSceneTest, MoreAppsOpensTheProductPageAndStays) {

@@ -24,9 +24,12 @@ struct Recorder : tindrakel::LoadNewVersionFromXmlManagerDelegate {
 };
 
 // The manager's own log lines: a successful check writes none of them.
-const std::vector<std::string> kManagerLines = {
-    "Failed to load xml.",          "Loaded xml data is null.",          "Failed to parse xml.",
-    "Failed to find the xml's root.", "Failed to find the xml'S contents.", "Failed to find the xml's newVersion."};
+const std::vector<std::string> kManagerLines = {"Failed to load xml.",
+                                                "Loaded xml data is null.",
+                                                "Failed to parse xml.",
+                                                "Failed to find the xml's root.",
+                                                "Failed to find the xml'S contents.",
+                                                "Failed to find the xml's newVersion."};
 
 std::string versionDocument(const std::string& newVersion) {
   return "<document><contents><newVersion>" + newVersion + "</newVersion></contents></document>";
@@ -124,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"letters only", versionDocument("abc"), LoadXmlErrorNo::NoError, 0.0f, nullptr},
         DocumentCase{"leading blanks", versionDocument("  2.0"), LoadXmlErrorNo::NoError, 2.0f, nullptr},
         DocumentCase{"trailing letters", versionDocument("1.6abc"), LoadXmlErrorNo::NoError, 1.6f, nullptr},
-        DocumentCase{"character reference", versionDocument("&#49;.7"), LoadXmlErrorNo::NoError, 1.7f, nullptr},
+        DocumentCase{"character reference", versionDocument("&#49;.7"), LoadXmlErrorNo::NoError, 1.7f,
+                     nullptr},
         DocumentCase{"everything else ignored",
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- latest -->\n<document lang=\"ja\">\n"
                      "  <meta/>\n  <contents>\n    <oldVersion>1.0</oldVersion>\n"
@@ -136,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"not well-formed", "<document><contents>", LoadXmlErrorNo::ParseFailed, 0.0f, kParse},
         DocumentCase{"wrong root", "<doc><contents><newVersion>1.6</newVersion></contents></doc>",
                      LoadXmlErrorNo::ParseFailed, 0.0f, kRoot},
-        DocumentCase{"no contents", "<document><newVersion>1.6</newVersion></document>", LoadXmlErrorNo::ParseFailed,
-                     0.0f, kContents},
+        DocumentCase{"no contents", "<document><newVersion>1.6</newVersion></document>",
+                     LoadXmlErrorNo::ParseFailed, 0.0f, kContents},
         DocumentCase{"no newVersion", "<document><contents><version>1.6</version></contents></document>",
                      LoadXmlErrorNo::ParseFailed, 0.0f, "Failed to find the xml's newVersion."},
         DocumentCase{"empty newVersion", versionDocument(""), LoadXmlErrorNo::ParseFailed, 0.0f, kContents},
@@ -195,7 +199,8 @@ TEST_F(VersionCheckTest, WithoutADelegateTheOutcomeIsOnlyLogged) {
   LoadNewVersionFromXmlManager::getInstance();
   ASSERT_TRUE(server.waitForRequests(1, 10));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!logs.contains("Loaded xml data is null.") && std::chrono::steady_clock::now() < deadline) stepFrames(1);
+  while (!logs.contains("Loaded xml data is null.") && std::chrono::steady_clock::now() < deadline)
+    stepFrames(1);
   EXPECT_TRUE(logs.contains("Loaded xml data is null."));
 }
 

@@ -27,8 +27,13 @@ class AlertLayerTest : public testing_support::GameFixture {
 
   AlertLayer* twoButtons(const std::string& text = "Do you want to end\nthis application?") {
     return AlertLayer::createAlertWith2Buttons(
-        "Confirm", text, [this](engine::Ref* sender) { pressed.push_back({"cancel", sender}); },
-        [this](engine::Ref* sender) { pressed.push_back({"ok", sender}); },
+        "Confirm", text,
+        [this](engine::Ref* sender) {
+          pressed.push_back({"cancel", sender});
+        },
+        [this](engine::Ref* sender) {
+          pressed.push_back({"ok", sender});
+        },
         tindrakel::TindrakelManager::getInstance());
   }
 
@@ -46,7 +51,10 @@ class AlertLayerTest : public testing_support::GameFixture {
 TEST_F(AlertLayerTest, OneButtonDialogHasOnlyACentredOk) {
   engine::Layer* layer = showScene();
   AlertLayer* alert = AlertLayer::createAlertWithButton(
-      "Notice", "Saved.", [this](engine::Ref* sender) { pressed.push_back({"ok", sender}); },
+      "Notice", "Saved.",
+      [this](engine::Ref* sender) {
+        pressed.push_back({"ok", sender});
+      },
       tindrakel::TindrakelManager::getInstance());
   ASSERT_NE(alert, nullptr);
   layer->addChild(alert, 0, "alert");
@@ -95,7 +103,7 @@ TEST_F(AlertLayerTest, LayoutFollowsTheRatio) {
   EXPECT_FLOAT_EQ(text->getFontSize(), 60);
   EXPECT_EQ(title->getTextColor(), (engine::Color4B{48, 75, 82, 255}));
   EXPECT_FLOAT_EQ(title->getPositionX(), (size.width - 940) / 2);
-  EXPECT_FLOAT_EQ(title->getPositionY() + 120, size.height);     // top on the panel's top
+  EXPECT_FLOAT_EQ(title->getPositionY() + 120, size.height);                // top on the panel's top
   EXPECT_FLOAT_EQ(text->getPositionY() + 320 + 80, title->getPositionY());  // 40 below the title box
   EXPECT_EQ(title->getHorizontalAlignment(), engine::TextHAlignment::Center);
   EXPECT_EQ(text->getVerticalAlignment(), engine::TextVAlignment::Center);
@@ -140,8 +148,8 @@ TEST_F(AlertLayerTest, TouchesBesideThePanelReachTheSceneBelow) {
   engine::Layer* layer = showScene();
   AlertLayer* alert = twoButtons();  // loads the sheet the button below is made from
   int below = 0;
-  auto* button = engine::MenuItemSprite::createWithFrames("alert_okbtn.png", "alert_okbtn_hi.png",
-                                                          "alert_okbtn_off.png", [&](engine::Ref*) { ++below; });
+  auto* button = engine::MenuItemSprite::createWithFrames(
+      "alert_okbtn.png", "alert_okbtn_hi.png", "alert_okbtn_off.png", [&](engine::Ref*) { ++below; });
   ASSERT_NE(button, nullptr);
   button->setAnchorPoint({0, 0});
   button->setPosition(10, 10);  // under the dimming, outside the panel
@@ -166,7 +174,8 @@ TEST_F(AlertLayerTest, RemovalEmptiesAndDetachesTheDialog) {
 TEST_F(AlertLayerTest, RemovalFromItsOwnButtonIsSafe) {
   engine::Layer* layer = showScene();
   AlertLayer* alert = AlertLayer::createAlertWithButton(
-      "Notice", "Bye.", [layer](engine::Ref*) { static_cast<AlertLayer*>(layer->getChildByName("alert"))->removeAlertLayer(); },
+      "Notice", "Bye.",
+      [layer](engine::Ref*) { static_cast<AlertLayer*>(layer->getChildByName("alert"))->removeAlertLayer(); },
       tindrakel::TindrakelManager::getInstance());
   layer->addChild(alert, 0, "alert");
   tap(alert->getOkBtn());

@@ -41,8 +41,10 @@ TEST_F(LoadingLayerTest, AnimatesFromItsFirstFrameOverTheCentredText) {
   engine::Node* text = overlay->getChildByName("loadingObject");
   ASSERT_NE(text, nullptr);
   const engine::Size textSize = text->getContentSize();
-  EXPECT_EQ(text->getPosition(), engine::Vec2((window.width - textSize.width) / 2, (window.height - textSize.height) / 2));
-  const engine::Size frame = engine::SpriteFrameCache::shared().getSpriteFrameByName("0.png")->getOriginalSize();
+  EXPECT_EQ(text->getPosition(),
+            engine::Vec2((window.width - textSize.width) / 2, (window.height - textSize.height) / 2));
+  const engine::Size frame =
+      engine::SpriteFrameCache::shared().getSpriteFrameByName("0.png")->getOriginalSize();
   EXPECT_EQ(overlay->getLoadingSprt()->getParent(), text);
   EXPECT_EQ(overlay->getLoadingSprt()->getPosition(),
             engine::Vec2((textSize.width - frame.width) / 2, textSize.height - frame.height));
@@ -70,7 +72,7 @@ TEST_F(LoadingLayerTest, StartAndStopOnlyChangeWhatTheyMust) {
   EXPECT_FALSE(overlay->getAnimateFlag());
   EXPECT_EQ(picture->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(picture->getSpriteFrame(), nullptr);  // only the text shows
-  overlay->stopLoadingAnimation();  // already stopped
+  overlay->stopLoadingAnimation();                // already stopped
   EXPECT_FALSE(overlay->getAnimateFlag());
 
   step(0.5);

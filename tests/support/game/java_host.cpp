@@ -53,7 +53,8 @@ bool writeHostSource(JavaHost::Variant variant, const fs::path& file, std::strin
   }
   const std::string classPath = tindrakel::hostActivityClass();
   const size_t slash = classPath.rfind('/');
-  const std::string package = slash == std::string::npos ? "" : replaceAll(classPath.substr(0, slash), "/", ".");
+  const std::string package =
+      slash == std::string::npos ? "" : replaceAll(classPath.substr(0, slash), "/", ".");
   const std::string name = slash == std::string::npos ? classPath : classPath.substr(slash + 1);
   source = replaceAll(source, "@PACKAGE_LINE@", package.empty() ? "" : "package " + package + ";");
   source = replaceAll(source, "@CLASS@", name);
