@@ -45,14 +45,20 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-  if (!frame) return;
+  if (!frame) {
+    // Back to an empty sprite: it keeps its size but draws nothing.
+    frame_.reset();
+    fileName_.clear();
+    hasQuad_ = false;
+    return;
+  }
   frame_ = frame;
   fileName_.clear();
   setTextureRect(Rect(0, 0, frame->getOriginalSize().width, frame->getOriginalSize().height));
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-  setSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
+  if (SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(frameName)) setSpriteFrame(frame);
 }
 
 const std::string& Sprite::getSpriteFrameName() const { return frame_ ? frame_->getName() : kNoName; }

@@ -26,6 +26,7 @@ class Sprite : public Node {
 
   // Shows the whole new frame: the texture rectangle and the content size
   // become the frame's original size.
+  // Null empties the sprite (a frame animation restoring an empty picture).
   void setSpriteFrame(SpriteFrame* frame);
   // Looks the frame up in the frame cache; keeps the current one if missing.
   void setSpriteFrame(const std::string& frameName);

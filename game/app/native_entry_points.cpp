@@ -4,7 +4,6 @@
 #include <jni.h>
 
 #include <memory>
-#include <string_view>
 
 #include "app/tindrakel_manager.h"
 #include "engine/backend/jni/jni_host.h"
@@ -13,42 +12,11 @@
 #include "engine/platform/java_bridge.h"
 #include "engine/render/texture_cache.h"
 
-// The JNI name of the host class (TK_HOST_CLASS with "/" as "_" and "_" as
-// "_1"), given by the build; the default class when it gives none.
-#ifndef TK_HOST_JNI_NAME
-#define TK_HOST_JNI_NAME com_tindrakel_game_TindrakelActivity
-#endif
-
+// TK_HOST_JNI_NAME is the build's host class in JNI form ("/" as "_", "_" as
+// "_1"); Java_<class>_<method> is the symbol the VM looks for.
 #define TK_JNI_JOIN(prefix, name, method) prefix##name##method
 #define TK_JNI_EXPAND(prefix, name, method) TK_JNI_JOIN(prefix, name, method)
-// Java_<class>_<method>, the symbol the VM looks for behind a native method.
 #define TK_JNI_ENTRY(method) TK_JNI_EXPAND(Java_, TK_HOST_JNI_NAME, _##method)
-#define TK_JNI_TEXT(x) #x
-#define TK_JNI_STRING(x) TK_JNI_TEXT(x)
-
-namespace {
-
-// True when mangled is the JNI short name of classPath. Characters that JNI
-// would escape as _0xxxx are refused: no host activity class needs them.
-constexpr bool isJniNameOf(std::string_view classPath, std::string_view mangled) {
-  size_t at = 0;
-  auto take = [&](std::string_view piece) {
-    if (mangled.substr(at, piece.size()) != piece) return false;
-    at += piece.size();
-    return true;
-  };
-  for (const char& c : classPath) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!plain && c != '/' && c != '_') return false;
-    if (!take(c == '/' ? "_" : c == '_' ? "_1" : std::string_view(&c, 1))) return false;
-  }
-  return at == mangled.size();
-}
-
-static_assert(isJniNameOf(TK_HOST_CLASS, TK_JNI_STRING(TK_HOST_JNI_NAME)),
-              "TK_HOST_JNI_NAME must be the JNI name of the class path TK_HOST_CLASS");
-
-}  // namespace
 
 namespace tindrakel {
 

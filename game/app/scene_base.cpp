@@ -109,6 +109,15 @@ engine::Sprite* SceneBase::addFooterOn(const engine::Node* below) {
   return footer;
 }
 
+engine::Sprite* SceneBase::addCentredFooter(float normalY, float extraLongY) {
+  engine::Sprite* footer = engine::Sprite::createWithSpriteFrameName("footer.png");
+  if (!footer) return nullptr;
+  footer->setAnchorPoint({0, 0});
+  footer->setPosition((winSize().width - footer->getContentSize().width) / 2, scaledFor(normalY, extraLongY));
+  addChild(footer, 0, "footerSprt");
+  return footer;
+}
+
 engine::Sprite* SceneBase::addCutMissionHeader(float extraLongDrop) {
   engine::Sprite* header = engine::Sprite::create("mission_header.png");
   if (!header) return nullptr;

@@ -92,6 +92,9 @@ class SceneBase : public engine::Layer {
   // The frame "footer.png" centred horizontally and standing on the top edge
   // of the given node (the bottom button); "footerSprt".
   engine::Sprite* addFooterOn(const engine::Node* below);
+  // The frame "footer.png" centred horizontally at y = scaledFor(normalY,
+  // extraLongY); "footerSprt".
+  engine::Sprite* addCentredFooter(float normalY, float extraLongY);
   // "mission_header.png" cut to the window width (its right-hand W units),
   // at x = 0 with its top lowered by extraLongDrop on ExtraLong screens.
   engine::Sprite* addCutMissionHeader(float extraLongDrop);

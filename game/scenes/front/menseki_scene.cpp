@@ -53,11 +53,7 @@ bool MensekiScene::init() {
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile("menseki_sprites.plist");
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile("tools_sprites.plist");
   addBackground();
-  if (engine::Sprite* footer = engine::Sprite::createWithSpriteFrameName("footer.png")) {
-    footer->setAnchorPoint({0, 0});
-    footer->setPosition((window.width - footer->getContentSize().width) / 2, scaledFor(100, 170));
-    addChild(footer, 0, "footerSprt");
-  }
+  addCentredFooter(100, 170);
   addCentredHeader("header.png", 20);
   if (LoadingLayer* loading = LoadingLayer::createLoadingLayer(getTKManager())) {
     addChild(loading, kLoadingOrder, "loading");
@@ -80,6 +76,7 @@ bool MensekiScene::init() {
       getLaunchSprt()->setPosition(window.width / 2, window.height / 2);
       addChild(getLaunchSprt(), kLaunchOrder);
     }
+    setEnableWaitingControls(false);  // views built already when there is no version check
     setLaunchAnime(engine::Sequence::create(
         {engine::DelayTime::create(kLaunchSeconds), engine::CallFunc::create([this] { endLaunch(); })}));
     runAction(getLaunchAnime());

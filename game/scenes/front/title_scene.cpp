@@ -42,11 +42,8 @@ void TitleScene::createViews() {
   const engine::Size window = winSize();
 
   addBackground();
-  engine::Sprite* footer = engine::Sprite::createWithSpriteFrameName("footer.png");
+  engine::Sprite* footer = addCentredFooter(100, 160);
   if (!footer) return;
-  footer->setAnchorPoint({0, 0});
-  footer->setPosition((window.width - footer->getContentSize().width) / 2, scaledFor(100, 160));
-  addChild(footer, 0, "footerSprt");
   engine::Sprite* header = addCentredHeader("01title_header.png", 40);
   if (!header) return;
 
