@@ -1,6 +1,7 @@
 #include "app/scene_base.h"
 
 #include "app/tindrakel_manager.h"
+#include "widgets/alert_layer.h"
 #include "engine/core/log.h"
 #include "engine/event/event_listener.h"
 #include "engine/platform/device.h"
@@ -54,9 +55,22 @@ void SceneBase::registerBackKeyListener() {
   engine::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+void SceneBase::playClick() { getTKManager()->playSound(kClickSound); }
+
 void SceneBase::openButtonAction() {
-  getTKManager()->playSound(kClickSound);
+  playClick();
   setEnableButtons(false);
+}
+
+AlertLayer* SceneBase::findAlert(const char* name) const {
+  return dynamic_cast<AlertLayer*>(getChildByName(name));
+}
+
+AlertLayer* SceneBase::openAlertAction(const char* name) {
+  playClick();
+  AlertLayer* alert = findAlert(name);
+  if (alert) alert->setEnableButtons(false);
+  return alert;
 }
 
 void SceneBase::changeScene(engine::Scene* next, SlideFrom from) {

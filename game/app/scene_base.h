@@ -18,6 +18,7 @@
 
 namespace tindrakel {
 
+class AlertLayer;
 class GameSettingsManager;
 class TindrakelManager;
 
@@ -67,8 +68,15 @@ class SceneBase : public engine::Layer {
   void registerBackKeyListener();
   virtual void onBackKey() {}
 
+  // The click every button makes.
+  void playClick();
   // Click sound, then every button of the scene disabled.
   void openButtonAction();
+  // The dialog shown under that name, or null.
+  AlertLayer* findAlert(const char* name = "alert") const;
+  // A dialog button's opening: click sound, then the dialog's buttons
+  // disabled. Returns the dialog, or null when none is shown.
+  AlertLayer* openAlertAction(const char* name = "alert");
   // Replaces the running scene by next with the 0.5 s slide.
   static void changeScene(engine::Scene* next, SlideFrom from);
   // The common tail of every end step: unused textures dropped, this

@@ -169,8 +169,7 @@ void RankingScene::backBtnAction(engine::Ref*) {
 }
 
 void RankingScene::alertOkBtnAction(engine::Ref*) {
-  getTKManager()->playSound("button41");
-  if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(kAlertName))) alert->setEnableButtons(false);
+  openAlertAction(kAlertName);
   endRankingScene();
   changeScene(TitleScene::createScene(), SlideFrom::Bottom);
 }

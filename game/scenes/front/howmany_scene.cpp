@@ -303,22 +303,22 @@ void HowmanyScene::showAlert(const char* name, const char* japaneseMessage, cons
 }
 
 void HowmanyScene::alertOkBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  if (AlertLayer* alert = findAlert()) {
+  playClick();
+  if (AlertLayer* alert = findEntryAlert()) {
     alert->setEnableButtons(false);
     alert->removeAlertLayer();
   }
   setEnableButtons(true);
 }
 
-AlertLayer* HowmanyScene::findAlert() const {
+AlertLayer* HowmanyScene::findEntryAlert() const {
   for (const char* name : kAlertNames)
-    if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(name))) return alert;
+    if (AlertLayer* alert = findAlert(name)) return alert;
   return nullptr;
 }
 
 void HowmanyScene::onBackKey() {
-  if (findAlert()) {
+  if (findEntryAlert()) {
     alertOkBtnAction(nullptr);
   } else {
     topBtnAction(nullptr);

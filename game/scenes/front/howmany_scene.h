@@ -56,7 +56,8 @@ class HowmanyScene : public SceneBase, public engine::TextFieldDelegate {
  private:
   bool createHowmanyLayer(float footerTop, float headerY);
   void showAlert(const char* name, const char* japaneseMessage, const char* englishMessage);
-  AlertLayer* findAlert() const;
+  // The head-count or team-name dialog, whichever is shown.
+  AlertLayer* findEntryAlert() const;
 
   // Entry i is the toggle for head-count i + 2.
   std::vector<engine::RefPtr<engine::MenuItemToggle>> howmanySwitches;

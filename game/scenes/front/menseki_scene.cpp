@@ -147,12 +147,12 @@ void MensekiScene::loadAndParseXmlFinished(LoadXmlErrorNo error) {
 }
 
 void MensekiScene::alertOkBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  if (AlertLayer* exit = dialogNamed("alert")) {
+  playClick();
+  if (AlertLayer* exit = findAlert("alert")) {
     exit->setEnableButtons(false);
     endMensekiScene();
     engine::Device::endApplication();
-  } else if (AlertLayer* update = dialogNamed("versionAlert")) {
+  } else if (AlertLayer* update = findAlert("versionAlert")) {
     update->setEnableButtons(false);
     engine::Device::openURL(kStorePage);
     update->removeAlertLayer();
@@ -161,9 +161,9 @@ void MensekiScene::alertOkBtnAction(engine::Ref* /*sender*/) {
 }
 
 void MensekiScene::alertCancelBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  AlertLayer* dialog = dialogNamed("versionAlert");
-  if (!dialog) dialog = dialogNamed("alert");
+  playClick();
+  AlertLayer* dialog = findAlert("versionAlert");
+  if (!dialog) dialog = findAlert("alert");
   if (dialog) {
     dialog->setEnableButtons(false);
     dialog->removeAlertLayer();
@@ -177,7 +177,7 @@ void MensekiScene::onBackKey() {
     consentDisagreeBtnAction(nullptr);
     return;
   }
-  if (dialogNamed("versionAlert") || dialogNamed("alert")) {
+  if (findAlert("versionAlert") || findAlert("alert")) {
     alertCancelBtnAction(nullptr);
     return;
   }
@@ -238,7 +238,7 @@ void MensekiScene::consentDisagreeBtnAction(engine::Ref* /*sender*/) { answerCon
 void MensekiScene::consentAgreeBtnAction(engine::Ref* /*sender*/) { answerConsent(true); }
 
 void MensekiScene::answerConsent(bool accept) {
-  getTKManager()->playSound("button41");
+  playClick();
   setEnableConsentButtons(false);
   if (ConsentHelper* helper = getTKManager()->getCHelper()) {
     if (accept) {
@@ -252,7 +252,7 @@ void MensekiScene::answerConsent(bool accept) {
 }
 
 void MensekiScene::consentLinkBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
+  playClick();
   setEnableConsentButtons(false);
   engine::Device::openURL(kPrivacyPolicyPage);
   setEnableConsentButtons(true);
@@ -263,7 +263,7 @@ void MensekiScene::setEnableButtons(bool enable) {
 }
 
 void MensekiScene::endMensekiScene() {
-  if (AlertLayer* exit = dialogNamed("alert")) exit->removeAlertLayer();
+  if (AlertLayer* exit = findAlert("alert")) exit->removeAlertLayer();
   removeLoading();
   if (getLNVFXManager()) {
     getLNVFXManager()->delegate = nullptr;
@@ -280,10 +280,6 @@ void MensekiScene::endMensekiScene() {
     setLaunchSprt(nullptr);
   }
   finishEndStep();
-}
-
-AlertLayer* MensekiScene::dialogNamed(const char* name) const {
-  return dynamic_cast<AlertLayer*>(getChildByName(name));
 }
 
 void MensekiScene::removeLoading() {
@@ -310,9 +306,9 @@ void MensekiScene::setEnableConsentButtons(bool enable) {
 bool MensekiScene::isCovered() const { return getLaunchSprt() || getConsentLayer(); }
 
 void MensekiScene::setEnableWaitingControls(bool enable) {
-  if (AlertLayer* update = dialogNamed("versionAlert")) {
+  if (AlertLayer* update = findAlert("versionAlert")) {
     update->setEnableButtons(enable);
-  } else if (AlertLayer* exit = dialogNamed("alert")) {
+  } else if (AlertLayer* exit = findAlert("alert")) {
     exit->setEnableButtons(enable);
   } else {
     setEnableButtons(enable);

@@ -51,7 +51,6 @@ class MensekiScene : public SceneBase, public LoadNewVersionFromXmlManagerDelega
 
  private:
   void endLaunch();
-  AlertLayer* dialogNamed(const char* name) const;
   void removeLoading();
   void removeConsentLayer();
   void setEnableConsentButtons(bool enable);

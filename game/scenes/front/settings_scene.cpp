@@ -230,7 +230,7 @@ void SettingsScene::soundSwitchAction(engine::Ref*) {
   const bool on = getSoundSwitch()->getSelectedIndex() == kOn;
   storeSoundOn(on);
   // The click is heard only when the sound has just been switched on.
-  if (on) getTKManager()->playSound("button41");
+  if (on) playClick();
   setEnableButtons(true);
 }
 

@@ -266,7 +266,7 @@ void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
 }
 
 void MainScene::topBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
+  playClick();
   openAbortDialog();
 }
 
@@ -307,17 +307,14 @@ void MainScene::resumeFrom(PlayState state) {
 }
 
 void MainScene::alertCancelBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  AlertLayer* alert = findAlert();
+  AlertLayer* alert = openAlertAction();
   if (!alert) return;
-  alert->setEnableButtons(false);
   resumeFrom(static_cast<PlayState>(alert->getTag()));
   alert->removeAlertLayer();
 }
 
 void MainScene::alertOkBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  if (AlertLayer* alert = findAlert()) alert->setEnableButtons(false);
+  openAlertAction();
   endSession();
   endMainScene();
   changeScene(TitleScene::createScene(), SlideFrom::Bottom);
@@ -364,7 +361,5 @@ void MainScene::setResult(int index, GameResult result) {
   std::vector<GameResult>& results = getGSManager()->gameResults;
   if (index >= 0 && static_cast<size_t>(index) < results.size()) results[static_cast<size_t>(index)] = result;
 }
-
-AlertLayer* MainScene::findAlert() const { return dynamic_cast<AlertLayer*>(getChildByName("alert")); }
 
 }  // namespace tindrakel

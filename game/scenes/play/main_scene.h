@@ -88,7 +88,6 @@ class MainScene : public SceneBase {
   void setBottomButton(int tag);
   void showMask(const char* frameName);
   void setResult(int index, GameResult result);
-  AlertLayer* findAlert() const;
 
   DigitRow timeLeftDigits;
   std::array<engine::RefPtr<engine::Sprite>, BallMotion::kTrailLength> ballAuraSprts;

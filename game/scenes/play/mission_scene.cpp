@@ -149,17 +149,12 @@ void MissionScene::topBtnAction(engine::Ref* /*sender*/) {
 }
 
 void MissionScene::alertCancelBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  if (AlertLayer* alert = findAlert()) {
-    alert->setEnableButtons(false);
-    alert->removeAlertLayer();
-  }
+  if (AlertLayer* alert = openAlertAction()) alert->removeAlertLayer();
   setEnableButtons(true);
 }
 
 void MissionScene::alertOkBtnAction(engine::Ref* /*sender*/) {
-  getTKManager()->playSound("button41");
-  if (AlertLayer* alert = findAlert()) alert->setEnableButtons(false);
+  openAlertAction();
   endSession();
   endMissionScene();
   changeScene(TitleScene::createScene(), SlideFrom::Bottom);
@@ -185,7 +180,5 @@ void MissionScene::onBackKey() {
     topBtnAction(nullptr);
   }
 }
-
-AlertLayer* MissionScene::findAlert() const { return dynamic_cast<AlertLayer*>(getChildByName("alert")); }
 
 }  // namespace tindrakel

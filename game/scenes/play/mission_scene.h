@@ -39,7 +39,6 @@ class MissionScene : public SceneBase {
 
  private:
   void fillNameTables();
-  AlertLayer* findAlert() const;
 
   // Indexed by HandNum − 1 and GoByNum − 1; lookups are bounds-tested.
   std::array<std::string, 2> handImgNames;

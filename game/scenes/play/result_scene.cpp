@@ -318,8 +318,7 @@ void ResultScene::endBtnAction(engine::Ref*) {
 }
 
 void ResultScene::alertOkBtnAction(engine::Ref*) {
-  getTKManager()->playSound("button41");
-  if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(kAlertName))) alert->setEnableButtons(false);
+  openAlertAction(kAlertName);
   leaveTo(TitleScene::createScene(), SlideFrom::Bottom);
 }
 
@@ -341,7 +340,7 @@ void ResultScene::stopHeaderAnimation() {
 
 void ResultScene::endResultScene() {
   if (headerAnimeFlag) stopHeaderAnimation();
-  if (auto* alert = dynamic_cast<AlertLayer*>(getChildByName(kAlertName))) alert->removeAlertLayer();
+  if (AlertLayer* alert = findAlert(kAlertName)) alert->removeAlertLayer();
   if (getLoading() && getLoading()->getAnimateFlag()) {
     getLoading()->removeLoadingLayer();
     setLoading(nullptr);
