@@ -1,12 +1,12 @@
 #include "net/load_new_version_from_xml_manager.h"
 
-#include <tinyxml2.h>
-
-#include <cstdlib>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/http_client.h"
+#include "net/version_document.h"
 
 namespace tindrakel {
 
@@ -52,26 +52,11 @@ bool LoadNewVersionFromXmlManager::init() {
 void LoadNewVersionFromXmlManager::finishedToLoadAndParseXmlOnServer(engine::HttpClient* /*client*/,
                                                                      engine::HttpResponse* response) {
   if (!response || !response->succeed()) return report(LoadXmlErrorNo::LoadFailed, "Failed to load xml.");
-  const std::string text(response->body().begin(), response->body().end());
-  if (text.empty()) return report(LoadXmlErrorNo::DataNull, "Loaded xml data is null.");
-
-  tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    return report(LoadXmlErrorNo::ParseFailed, "Failed to parse xml.");
-  }
-  const tinyxml2::XMLElement* root = document.FirstChildElement("document");
-  if (!root) return report(LoadXmlErrorNo::ParseFailed, "Failed to find the xml's root.");
-  const tinyxml2::XMLElement* contents = root->FirstChildElement("contents");
-  if (!contents) return report(LoadXmlErrorNo::ParseFailed, "Failed to find the xml'S contents.");
-  const tinyxml2::XMLElement* version = contents->FirstChildElement("newVersion");
-  if (!version) return report(LoadXmlErrorNo::ParseFailed, "Failed to find the xml's newVersion.");
-  // Only a text first child counts: an empty element or one opening with a
-  // child element has none.
-  const char* value = version->GetText();
-  if (!value) return report(LoadXmlErrorNo::ParseFailed, "Failed to find the xml'S contents.");
-
-  setNewVersion(static_cast<float>(std::atof(value)));
-  report(LoadXmlErrorNo::NoError, nullptr);
+  const std::vector<char>& body = response->body();
+  float version = 0.0f;
+  const LoadXmlErrorNo outcome = parseVersionDocument(std::string_view(body.data(), body.size()), version);
+  if (outcome == LoadXmlErrorNo::NoError) setNewVersion(version);
+  report(outcome, nullptr);
 }
 
 void LoadNewVersionFromXmlManager::report(LoadXmlErrorNo error, const char* line) {

@@ -3,9 +3,10 @@
 // holds the latest version number. The outcome reaches the delegate once,
 // on the main thread, in a later frame than the request.
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "net/load_xml_error_no.h"
 
 namespace engine {
 class HttpClient;
@@ -13,13 +14,6 @@ class HttpResponse;
 }  // namespace engine
 
 namespace tindrakel {
-
-enum class LoadXmlErrorNo : int32_t {
-  NoError = 0,      // newVersion holds the number
-  LoadFailed = 1,   // no response, or the transfer failed
-  DataNull = 2,     // the body is empty
-  ParseFailed = 3,  // not well-formed, or an element or its text is missing
-};
 
 class LoadNewVersionFromXmlManagerDelegate {
  public:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/constants.h"
+#include "app/layout.h"
 #include "app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -31,14 +32,6 @@ constexpr float kFirstRowTopGap = 46;
 constexpr float kPanelWidth = 640;
 constexpr float kPanelHeight = 584;
 constexpr const char* kAlertName = "alert";
-
-std::string formatted(const char* format, int value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-float topOf(const engine::Node* node) { return node->getPositionY() + node->getContentSize().height; }
 
 }  // namespace
 
@@ -126,7 +119,7 @@ void RankingScene::addTable(engine::Node* table) {
   };
   // Each column is placed from the column before it, row by row.
   const auto rightOfLabel = [&](const char* format, int row) {
-    const engine::Node* left = table->getChildByName(formatted(format, row));
+    const engine::Node* left = table->getChildByName(formatNumber(format, row));
     return left ? engine::Vec2(left->getPositionX() + left->getContentSize().width + scaled(kColumnGap),
                                left->getPositionY())
                 : engine::Vec2();
@@ -136,19 +129,19 @@ void RankingScene::addTable(engine::Node* table) {
   for (int i = 0; i < rows; ++i) {
     engine::Vec2 position{scaled(kFirstColumn),
                           table->getContentSize().height - scaled(kFirstRowTopGap + kRowHeight)};
-    if (const engine::Node* above = table->getChildByName(formatted("team%dLabel", i - 1))) {
+    if (const engine::Node* above = table->getChildByName(formatNumber("team%dLabel", i - 1))) {
       position = {above->getPositionX(), above->getPositionY() - scaled(kRowGap + kRowHeight)};
     }
-    makeLabel(resultsDataVec[static_cast<size_t>(i)].teamName, kTeamWidth, formatted("team%dLabel", i),
+    makeLabel(resultsDataVec[static_cast<size_t>(i)].teamName, kTeamWidth, formatNumber("team%dLabel", i),
               position, true);
   }
   for (int i = 0; i < rows; ++i) {
-    makeLabel(formatted("%03d", resultsDataVec[static_cast<size_t>(i)].players), kPlayersWidth,
-              formatted("player%dLabel", i), rightOfLabel("team%dLabel", i), false);
+    makeLabel(formatNumber("%03d", resultsDataVec[static_cast<size_t>(i)].players), kPlayersWidth,
+              formatNumber("player%dLabel", i), rightOfLabel("team%dLabel", i), false);
   }
   for (int i = 0; i < rows; ++i) {
-    makeLabel(formatted("%06d", resultsDataVec[static_cast<size_t>(i)].score), kScoreWidth,
-              formatted("score%dLabel", i), rightOfLabel("player%dLabel", i), false);
+    makeLabel(formatNumber("%06d", resultsDataVec[static_cast<size_t>(i)].score), kScoreWidth,
+              formatNumber("score%dLabel", i), rightOfLabel("player%dLabel", i), false);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/front/settings_scene.h"
 
 #include "app/consent_helper.h"
+#include "app/layout.h"
 #include "app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -52,7 +53,6 @@ engine::Sprite* centredFrame(const std::string& frame, float parentWidth, float 
   return sprite;
 }
 
-float topOf(const engine::Node* node) { return node->getPositionY() + node->getContentSize().height; }
 float middleOf(const engine::Node* node) { return node->getPositionY() + node->getContentSize().height / 2; }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/constants.h"
+#include "app/layout.h"
 #include "app/tindrakel_manager.h"
 #include "engine/action/animate.h"
 #include "engine/core/log.h"
@@ -36,18 +37,12 @@ constexpr float kDigitGap = 8;
 constexpr float kAnimeSecondsPerFrame = 0.1f;
 constexpr const char* kAlertName = "alert";
 
-std::string formatted(const char* format, int value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // The line of one mission: its number and what became of it.
 std::string missionLine(int index, GameResult result) {
   const char* format = "%03d TIMEOVER";
   if (result == GameResult::Completed) format = "%03d COMPLETED";
   if (result == GameResult::Failed) format = "%03d FAILED";
-  return formatted(format, index + 1);
+  return formatNumber(format, index + 1);
 }
 
 GameResult resultOf(const GameSettingsManager& session, int mission) {
@@ -63,9 +58,6 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, con
   parent->addChild(sprite, 0, name);
   return sprite;
 }
-
-float topOf(const engine::Node* node) { return node->getPositionY() + node->getContentSize().height; }
-float rightOf(const engine::Node* node) { return node->getPositionX() + node->getContentSize().width; }
 
 }  // namespace
 
@@ -212,14 +204,14 @@ void ResultScene::buildList(engine::Node* playArea) {
       addListLabel(container, session.teamName, kTextSize, kLabelHeight,
                    {rightOf(teamTitle), topOf(teamTitle) - scaled(kLabelHeight)}, "teamNameLabel");
   if (team) {
-    addListLabel(container, formatted("%03d", session.getPlayers()), kTextSize, kLabelHeight,
+    addListLabel(container, formatNumber("%03d", session.getPlayers()), kTextSize, kLabelHeight,
                  {team->getPositionX(), team->getPositionY() - scaled(kLabelHeight)}, "playerLabel");
   }
 
   engine::Vec2 line{rightOf(teamTitle), teamTitle->getPositionY()};
   for (int i = 0; i < missions; ++i) {
     line.y -= scaled(kMissionLineHeight);
-    const std::string name = formatted("mission%dLabel", i);
+    const std::string name = formatNumber("mission%dLabel", i);
     if (engine::Label* label = addListLabel(container, missionLine(i, resultOf(session, i)), kMissionTextSize,
                                             kMissionLineHeight, line, name.c_str())) {
       label->setTag(i);
@@ -248,7 +240,7 @@ void ResultScene::buildList(engine::Node* playArea) {
   engine::Vec2 place{timeLabel->getPositionX(), timeLabel->getPositionY() - scaled(6)};
   float digitBottom = place.y;
   for (size_t i = 0; i < frames.size(); ++i) {
-    const std::string name = formatted("score%dSprt", static_cast<int>(i));
+    const std::string name = formatNumber("score%dSprt", static_cast<int>(i));
     engine::Sprite* digit = addFrame(container, frames[i], name.c_str());
     if (!digit) break;
     if (i == 0) digitBottom = place.y - digit->getContentSize().height;
@@ -259,7 +251,7 @@ void ResultScene::buildList(engine::Node* playArea) {
   std::vector<ResultsData> rows;
   getRManager()->getResultsDataVec(&rows);
   const int best = rows.empty() ? 0 : rows.front().score;
-  addListLabel(container, formatted("%06d", best), kTextSize, kLabelHeight,
+  addListLabel(container, formatNumber("%06d", best), kTextSize, kLabelHeight,
                {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
 }
 
@@ -275,7 +267,7 @@ void ResultScene::startHeaderAnimation(const engine::Node* playArea) {
   setAnimateHeaderSprt(picture);
 
   for (int i = 1; i <= 3; ++i) {
-    const std::string name = formatted("04play_resultanime%d.png", i);
+    const std::string name = formatNumber("04play_resultanime%d.png", i);
     if (engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name)) {
       animation->addSpriteFrame(frame);
     }
