@@ -1,0 +1,29 @@
+// What the desktop host asks of the application it runs: the game (see
+// game_hooks.h), or a test's own scene. Every call is on the main thread.
+#pragma once
+#include "engine/platform/application.h"
+
+namespace desktop {
+
+class AppHooks {
+ public:
+  virtual ~AppHooks() = default;
+
+  // The drawing surface the application asks for, before the window exists.
+  virtual engine::ContextAttributes contextAttributes() = 0;
+  // The engine is ready (view, settings, device, audio, HTTP): start the
+  // application. False: it refused and nothing runs.
+  virtual bool start() = 0;
+  virtual void enterBackground() = 0;
+  virtual void enterForeground() = 0;
+  // The host's three calls into the application.
+  virtual void pause() = 0;
+  virtual void askConsent() = 0;
+  virtual void purgeTextures() = 0;
+  // Whether the window should ask for ad consent right after start.
+  virtual bool consentUnanswered() const = 0;
+  // After the engine dropped its scenes: destroy the application.
+  virtual void end() = 0;
+};
+
+}  // namespace desktop

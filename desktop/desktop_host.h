@@ -1,0 +1,77 @@
+// The desktop program's host: sets the engine up the way a phone would
+// (assets, settings file, device, sounds, HTTP, a frame of the phone's size),
+// starts the application, and runs its frames: in a window, or headless
+// into an offscreen frame drawn by SDL's software renderer.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/app_hooks.h"
+#include "desktop/host_input.h"
+#include "desktop/options.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/event/acceleration.h"
+
+namespace desktop {
+
+// The settings folder: --data-dir, else $XDG_DATA_HOME/tindrakel, else
+// ~/.local/share/tindrakel; empty when none can be named (no $HOME).
+std::string dataDirectory(const Options& options);
+
+// Size of a window showing a frame on a screen of that usable size: the
+// frame itself, or scaled down (aspect kept) to leave room for decorations.
+SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int usableHeight);
+
+class DesktopHost {
+ public:
+  DesktopHost(const Options& options, AppHooks& hooks);
+  // Drops the scenes, ends the application, then closes what open() opened.
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  enum class OpenResult { Started, NoDisplay, Failed };
+  // Sets the engine up and starts the application; on failure `error` holds
+  // one line saying why.
+  OpenResult open(std::string& error);
+
+  // One frame of dt seconds: the tilt reading goes to the game (while it
+  // listens for one and runs), then the engine's frame runs.
+  void runFrame(float dt, const engine::Acceleration& reading);
+  // Whether anything in the game hears accelerometer samples now.
+  bool listensForTilt() const;
+  // The game ended the app (or asked the engine to end).
+  bool endRequested() const;
+
+  // Background and foreground hooks, each only on a change.
+  void enterBackground();
+  void enterForeground();
+  bool inBackground() const { return inBackground_; }
+
+  // Draws the current frame and writes it as a PNG of the frame's size.
+  bool saveScreenshot(const std::string& path, std::string& error);
+
+  const Options& options() const { return options_; }
+  AppHooks& hooks() { return hooks_; }
+  HostInput& input() { return input_; }
+  SDL_Window* window() const { return window_; }
+  double gameTime() const { return gameTime_; }
+
+ private:
+  bool openVideo(std::string& error, OpenResult& result);
+  void openEngineServices();
+  bool openHttp(std::string& error);
+
+  Options options_;
+  AppHooks& hooks_;
+  HostInput input_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<engine::SdlRenderer> renderer_;
+  bool sdlStarted_ = false;
+  bool inBackground_ = false;
+  double gameTime_ = 0;
+};
+
+}  // namespace desktop

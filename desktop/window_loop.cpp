@@ -1,0 +1,244 @@
+#include "desktop/window_loop.h"
+
+#include <algorithm>
+
+#include "desktop/tilt_input.h"
+#include "engine/scene/director.h"
+#include "engine/ui/text_field.h"
+
+namespace desktop {
+namespace {
+
+// A longer pause (a dragged window, a debugger) counts as this much game time.
+constexpr double kLongestFrame = 0.1;
+// While the app is in the background the loop only waits for events.
+constexpr int kBackgroundWaitMs = 100;
+
+struct Fit {
+  float scale;
+  engine::Vec2 offset;
+};
+
+Fit fitOf(engine::Size window, engine::Size frame) {
+  float scale = std::min(window.width / frame.width, window.height / frame.height);
+  if (!(scale > 0)) scale = 1;
+  return {scale, {(window.width - frame.width * scale) / 2, (window.height - frame.height * scale) / 2}};
+}
+
+class WindowLoop {
+ public:
+  explicit WindowLoop(DesktopHost& host) : host_(host), input_(host.input()) {}
+  int run();
+
+ private:
+  // False when the window was closed.
+  bool handle(const SDL_Event& event);
+  void handleWindowEvent(const SDL_WindowEvent& event);
+  void handleKeyDown(const SDL_KeyboardEvent& event);
+  void handleKeyUp(const SDL_KeyboardEvent& event);
+  void followTextField();
+  engine::Vec2 toDesign(int x, int y) const;
+  engine::Size windowSize() const;
+
+  DesktopHost& host_;
+  HostInput& input_;
+  TiltInput tilt_;
+  bool backspaceIsBack_ = false;
+  engine::TextField* typingInto_ = nullptr;
+};
+
+engine::Size WindowLoop::windowSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host_.window(), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+engine::Vec2 WindowLoop::toDesign(int x, int y) const {
+  const engine::View& view = engine::Director::shared().getView();
+  engine::Vec2 frame =
+      windowPointToFrame({static_cast<float>(x), static_cast<float>(y)}, windowSize(), view.getFrameSize());
+  return view.convertFramePointToDesign(frame);
+}
+
+void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      host_.enterBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      host_.enterForeground();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_.touchCancelled();
+      host_.hooks().pause();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
+  const bool repeat = event.repeat != 0;
+  switch (event.keysym.sym) {
+    case SDLK_F2:
+      if (!repeat) host_.hooks().askConsent();
+      break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      if (!repeat) input_.keyPressed(engine::KeyCode::Back);
+      break;
+    case SDLK_BACKSPACE:
+      if (engine::TextField::focused()) {
+        input_.deleteBackward();
+      } else if (!repeat) {
+        backspaceIsBack_ = true;
+        input_.keyPressed(engine::KeyCode::Back);
+      }
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!repeat) input_.keyPressed(engine::KeyCode::Enter);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
+  switch (event.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      input_.keyReleased(engine::KeyCode::Back);
+      break;
+    case SDLK_BACKSPACE:
+      // Only a press that began as the back key ends as one.
+      if (backspaceIsBack_) input_.keyReleased(engine::KeyCode::Back);
+      backspaceIsBack_ = false;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      input_.keyReleased(engine::KeyCode::Enter);
+      break;
+    default:
+      break;
+  }
+}
+
+bool WindowLoop::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID == SDL_GetWindowID(host_.window())) handleWindowEvent(event.window);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      host_.enterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      host_.enterForeground();
+      break;
+    case SDL_APP_LOWMEMORY:
+      host_.hooks().purgeTextures();
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      handleKeyUp(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      input_.typeText(event.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.state & SDL_BUTTON_LMASK) input_.touchMoved(toDesign(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) input_.touchEnded(toDesign(event.button.x, event.button.y));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      tilt_.handleEvent(event);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Typing (and the input method's window) follows the focused text field.
+void WindowLoop::followTextField() {
+  engine::TextField* field = engine::TextField::focused();
+  if (field == typingInto_) return;
+  typingInto_ = field;
+  if (!field) {
+    SDL_StopTextInput();
+    return;
+  }
+  const engine::View& view = engine::Director::shared().getView();
+  const engine::Size& size = field->getContentSize();
+  engine::Vec2 topLeft =
+      framePointToWindow(view.convertDesignPointToFrame(field->convertToWorldSpace({0, size.height})),
+                         windowSize(), view.getFrameSize());
+  engine::Vec2 bottomRight =
+      framePointToWindow(view.convertDesignPointToFrame(field->convertToWorldSpace({size.width, 0})),
+                         windowSize(), view.getFrameSize());
+  SDL_Rect box{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+               static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+  SDL_SetTextInputRect(&box);
+  SDL_StartTextInput();
+}
+
+int WindowLoop::run() {
+  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool askedConsent = false;
+  while (!host_.endRequested()) {
+    SDL_Event event;
+    if (host_.inBackground() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) && !handle(event)) break;
+    bool open = true;
+    while (open && SDL_PollEvent(&event)) open = handle(event);
+    if (!open) break;
+    followTextField();
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt =
+        std::min(kLongestFrame, static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
+    last = now;
+    engine::Acceleration reading{0, 0, -1, 0};
+    if (host_.listensForTilt()) reading = tilt_.sample(host_.window(), dt);
+    host_.runFrame(static_cast<float>(dt), reading);
+
+    // A first launch asks for ad consent once the first scene is up.
+    if (!askedConsent) {
+      askedConsent = true;
+      if (host_.hooks().consentUnanswered()) host_.hooks().askConsent();
+    }
+    // Without vsync (a software window) the loop still keeps to the game's frame rate.
+    const double interval = engine::Director::shared().getAnimationInterval();
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticksPerSecond);
+    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+engine::Vec2 windowPointToFrame(engine::Vec2 point, engine::Size window, engine::Size frame) {
+  Fit fit = fitOf(window, frame);
+  return {(point.x - fit.offset.x) / fit.scale, (point.y - fit.offset.y) / fit.scale};
+}
+
+engine::Vec2 framePointToWindow(engine::Vec2 point, engine::Size window, engine::Size frame) {
+  Fit fit = fitOf(window, frame);
+  return {point.x * fit.scale + fit.offset.x, point.y * fit.scale + fit.offset.y};
+}
+
+int runWindowLoop(DesktopHost& host) { return WindowLoop(host).run(); }
+
+}  // namespace desktop

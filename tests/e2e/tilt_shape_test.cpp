@@ -1,0 +1,104 @@
+// Desktop controls -> accelerometer readings, and window -> frame points.
+#include "desktop/tilt_shape.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/desktop_device.h"
+#include "desktop/desktop_host.h"
+#include "desktop/window_loop.h"
+
+namespace {
+
+using desktop::kTiltLimit;
+using desktop::shapeKeyAxis;
+
+// The axis after holding (or not) for `seconds` in 60 Hz frames.
+double afterFrames(double value, int direction, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+    value = shapeKeyAxis(value, direction, 1.0 / 60);
+  return value;
+}
+
+TEST(KeyTiltTest, GrowsTheLongerAKeyIsHeldUpToTheLimit) {
+  double shortPress = afterFrames(0, +1, 0.1);
+  double longPress = afterFrames(0, +1, 0.5);
+  EXPECT_GT(shortPress, 0);
+  EXPECT_GT(longPress, shortPress);
+  EXPECT_DOUBLE_EQ(afterFrames(0, +1, 5), kTiltLimit);
+  EXPECT_DOUBLE_EQ(afterFrames(0, -1, 5), -kTiltLimit);
+}
+
+TEST(KeyTiltTest, EasesBackToLevelWhenReleased) {
+  double released = afterFrames(kTiltLimit, 0, 0.1);
+  EXPECT_LT(released, kTiltLimit / 2);
+  EXPECT_GT(released, 0);
+  EXPECT_EQ(afterFrames(kTiltLimit, 0, 2), 0);  // settles exactly level
+}
+
+TEST(KeyTiltTest, TheOtherKeyFirstLeavesTheOldTiltQuickly) {
+  double reversed = afterFrames(kTiltLimit, -1, 0.25);
+  double fromLevel = afterFrames(0, -1, 0.25);
+  EXPECT_LT(reversed, 0);  // past level already, a quarter second after the switch
+  EXPECT_GT(reversed, fromLevel);
+}
+
+TEST(OffsetTiltTest, DeadZoneThenStretchedToTheLimitAndCapped) {
+  EXPECT_EQ(desktop::offsetToTilt(0.1, 0, 0.15).x, 0);
+  desktop::Tilt2 full = desktop::offsetToTilt(1, 0, 0.15);
+  EXPECT_DOUBLE_EQ(full.x, kTiltLimit);
+  EXPECT_EQ(full.y, 0);
+  desktop::Tilt2 corner = desktop::offsetToTilt(1, 1, 0.15);
+  EXPECT_NEAR(std::hypot(corner.x, corner.y), kTiltLimit, 1e-12);  // a corner is no stronger than an edge
+  desktop::Tilt2 down = desktop::offsetToTilt(0, -0.575, 0.15);
+  EXPECT_NEAR(down.y, -kTiltLimit / 2, 1e-12);
+}
+
+TEST(GamepadTiltTest, APadLyingFlatReadsAsAPhoneLyingFlat) {
+  const float flat[3] = {0, 9.80665f, 0};
+  desktop::Reading level = desktop::gamepadAccelToReading(flat);
+  EXPECT_NEAR(level.x, 0, 1e-6);
+  EXPECT_NEAR(level.y, 0, 1e-6);
+  EXPECT_NEAR(level.z, -1, 1e-6);
+  // Right side dipped: gravity's reaction leans to the pad's left.
+  const float rightDown[3] = {-4.9f, 8.5f, 0};
+  EXPECT_GT(desktop::gamepadAccelToReading(rightDown).x, 0.45);
+  // Far edge dipped (the phone's top): the reaction leans toward the player.
+  const float farDown[3] = {0, 8.5f, 4.9f};
+  EXPECT_GT(desktop::gamepadAccelToReading(farDown).y, 0.45);
+}
+
+TEST(WindowPointTest, AScaledWindowMapsBackToFramePixels) {
+  const engine::Size frame{720, 1280};
+  // Half size, same aspect.
+  engine::Vec2 p = desktop::windowPointToFrame({180, 320}, {360, 640}, frame);
+  EXPECT_FLOAT_EQ(p.x, 360);
+  EXPECT_FLOAT_EQ(p.y, 640);
+  // A wider window shows the frame centred with bars at the sides.
+  engine::Vec2 left = desktop::windowPointToFrame({140, 0}, {640, 640}, frame);
+  EXPECT_FLOAT_EQ(left.x, 0);
+  EXPECT_FLOAT_EQ(left.y, 0);
+  engine::Vec2 back = desktop::framePointToWindow({720, 1280}, {640, 640}, frame);
+  EXPECT_FLOAT_EQ(back.x, 500);
+  EXPECT_FLOAT_EQ(back.y, 640);
+}
+
+TEST(WindowSizeTest, TheFrameShrinksToFitTheScreenKeepingItsShape) {
+  SDL_Point same = desktop::fittedWindowSize(720, 1280, 2560, 1600);
+  EXPECT_EQ(same.x, 720);
+  EXPECT_EQ(same.y, 1280);
+  SDL_Point small = desktop::fittedWindowSize(720, 1280, 1920, 1040);  // a 1080p screen with a panel
+  EXPECT_EQ(small.y, 936);
+  EXPECT_EQ(small.x, 527);
+  SDL_Point unknown = desktop::fittedWindowSize(720, 1280, 0, 0);
+  EXPECT_EQ(unknown.x, 720);
+}
+
+TEST(LanguageTest, JapaneseLocalesOnlyGiveJapanese) {
+  EXPECT_EQ(desktop::languageFromLocale("ja_JP.UTF-8"), engine::LanguageType::Japanese);
+  EXPECT_EQ(desktop::languageFromLocale("ja"), engine::LanguageType::Japanese);
+  EXPECT_EQ(desktop::languageFromLocale("en_GB.UTF-8"), engine::LanguageType::English);
+  EXPECT_EQ(desktop::languageFromLocale("C"), engine::LanguageType::English);
+  EXPECT_EQ(desktop::languageFromLocale(""), engine::LanguageType::English);
+}
+
+}  // namespace
