@@ -194,7 +194,7 @@ void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
 }
 
 bool DesktopHost::endRequested() const {
-  return engine::Device::endRequested() || engine::Director::shared().isEndRequested();
+  return engine::Device::endRequested();
 }
 
 void DesktopHost::enterBackground() {

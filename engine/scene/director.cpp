@@ -84,7 +84,6 @@ void Director::reset() {
   TextureCache::shared().removeAllTextures();
   FontCache::shared().clear();
   animating_ = true;
-  endRequested_ = false;
   hasView_ = false;
   displayStats_ = false;
   totalFrames_ = 0;

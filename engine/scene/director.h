@@ -54,10 +54,6 @@ class Director {
   bool isDisplayStats() const { return displayStats_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
 
-  // Ends the app after the current frame.
-  void end() { endRequested_ = true; }
-  bool isEndRequested() const { return endRequested_; }
-
   // Drops the scenes, listeners, actions and caches: the state of a fresh process.
   void reset();
 
@@ -75,7 +71,6 @@ class Director {
   bool sendCleanupToScene_ = false;
   bool animating_ = true;
   bool displayStats_ = false;
-  bool endRequested_ = false;
   double animationInterval_ = 1.0 / 60;
   uint64_t totalFrames_ = 0;
 };
