@@ -11,38 +11,63 @@
 namespace engine {
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
-  SDL_Surface* decoded = IMG_Load(fullPath.c_str());
-  if (!decoded) {
-    logf("Texture: cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    logf("Texture: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
-    return nullptr;
-  }
   Texture* texture = new (std::nothrow) Texture();
-  if (!texture || !texture->allocate(rgba->w, rgba->h)) {
-    logf("Texture: cannot hold %s (%dx%d)", fullPath.c_str(), rgba->w, rgba->h);
-    SDL_FreeSurface(rgba);
+  if (!texture) {
+    logf("Texture: cannot hold %s", fullPath.c_str());
+    return nullptr;
+  }
+  texture->path_ = fullPath;
+  if (!texture->decode()) {
     delete texture;
     return nullptr;
   }
-  SDL_LockSurface(rgba);
-  const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(
-        texture->pixels_ + rowBytes * static_cast<size_t>(y),
-        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
-        rowBytes);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  texture->path_ = fullPath;
-  texture->findOpacity();
   texture->autorelease();
   return texture;
+}
+
+bool Texture::decode() {
+  SDL_Surface* decoded = IMG_Load(path_.c_str());
+  if (!decoded) {
+    logf("Texture: cannot decode %s: %s", path_.c_str(), IMG_GetError());
+    return false;
+  }
+  // An RGBA picture decodes straight into the layout kept; others are converted.
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || decoded->pitch != decoded->w * 4 ||
+      SDL_MUSTLOCK(decoded)) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+      logf("Texture: cannot convert %s: %s", path_.c_str(), SDL_GetError());
+      return false;
+    }
+    decoded = rgba;
+  }
+  const bool firstDecode = width_ == 0;
+  if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide ||
+      decoded->pitch != decoded->w * 4 || SDL_MUSTLOCK(decoded) ||
+      (!firstDecode && (decoded->w != width_ || decoded->h != height_))) {
+    logf("Texture: cannot hold %s (%dx%d)", path_.c_str(), decoded->w, decoded->h);
+    SDL_FreeSurface(decoded);
+    return false;
+  }
+  decoded_ = decoded;
+  pixels_ = static_cast<uint8_t*>(decoded->pixels);
+  width_ = decoded->w;
+  height_ = decoded->h;
+  if (firstDecode) findOpacity();
+  return true;
+}
+
+const uint8_t* Texture::loadPixels() {
+  if (!pixels_ && !path_.empty()) decode();
+  return pixels_;
+}
+
+void Texture::releasePixels() {
+  if (!decoded_) return;
+  SDL_FreeSurface(decoded_);
+  decoded_ = nullptr;
+  pixels_ = nullptr;
 }
 
 Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {
@@ -75,7 +100,11 @@ void Texture::findOpacity() {
 
 Texture::~Texture() {
   releaseBackendHandle();
-  delete[] pixels_;
+  if (decoded_) {
+    SDL_FreeSurface(decoded_);
+  } else {
+    delete[] pixels_;
+  }
 }
 
 void Texture::setBackendHandle(const void* owner, void* handle, void (*destroy)(void*)) {

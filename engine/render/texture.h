@@ -1,11 +1,16 @@
 // A decoded picture in memory. Backends upload it on first draw and keep
-// their handle here, so a texture is decoded once and uploaded once per renderer.
+// their handle here, so a texture is uploaded once per renderer. Once a
+// renderer holds its copy, a picture from a file lets its own pixels go
+// (otherwise every picture would be resident twice) and decodes them again
+// only if another renderer asks.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,8 +30,15 @@ class Texture : public Ref {
   // One texture pixel is one design unit.
   Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
   const std::string& getPath() const { return path_; }
-  // RGBA8 pixels, top row first; kept for re-uploads to another renderer.
+  // RGBA8 pixels, top row first; null once let go (see releasePixels).
   const uint8_t* getPixels() const { return pixels_; }
+  // The pixels for an upload: a picture from a file that let them go decodes
+  // them again (null with a log line when it no longer can).
+  const uint8_t* loadPixels();
+  // Called by a renderer that now holds its own copy: a picture from a file
+  // lets its pixels go; pixels made in memory are kept, as nothing could
+  // make them again.
+  void releasePixels();
   size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
   // No pixel is even partly transparent: drawn at full opacity it may be
   // copied without blending.
@@ -44,11 +56,16 @@ class Texture : public Ref {
  private:
   Texture() = default;
   bool allocate(int width, int height);
+  // Decodes path_ into decoded_; a second decode must find the same size.
+  bool decode();
   void findOpacity();
 
   int width_ = 0;
   int height_ = 0;
   uint8_t* pixels_ = nullptr;
+  // Holds pixels_ for a picture from a file: the decoded surface is kept as
+  // it is rather than copied (null for pixels made in memory).
+  SDL_Surface* decoded_ = nullptr;
   bool opaque_ = false;
   std::string path_;
   const void* backendOwner_ = nullptr;

@@ -27,6 +27,8 @@ class GameSettingsManager {
   static void setSeedSource(SeedSource source);
 
   static GameSettingsManager* getInstance();
+  // The session if one exists, without making one (for checks from outside).
+  static GameSettingsManager* existingInstance() { return sharedGSManager_; }
   static void destroyInstance();
 
   bool init();

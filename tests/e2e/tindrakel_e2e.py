@@ -13,19 +13,25 @@ import http.server
 import json
 import os
 import shutil
+import sqlite3
 import ssl
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 BINARY = os.environ.get("TINDRAKEL", "tindrakel")
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.environ.get("TK_E2E_SCRIPTS", os.path.join(HERE, "scripts"))
 DEMO = os.path.join(HERE, "..", "..", "tools", "demo.tks")
+# Where the screenshots of a run are kept for people to look at (CTest sets
+# it to a folder of the build); unset, they go with the run's folder.
+SHOTS = os.environ.get("TK_E2E_SHOTS")
 # Generous: a sanitizer build draws a frame in several milliseconds.
 TIMEOUT = 240
 
@@ -99,6 +105,36 @@ def find(node, name):
     return None
 
 
+def menu_items(layer, menu_name):
+    """The buttons of the menu called menu_name."""
+    menu = find(layer, menu_name)
+    if menu is None:
+        raise AssertionError(f"no menu {menu_name}")
+    return children(menu)
+
+
+def agree_button(layer):
+    return menu_items(layer, "mensekiMenu")[0]
+
+
+def frames_of(node):
+    """The frame names of a node's children, in order."""
+    return [child.get("frame") for child in children(node)]
+
+
+def digits_of(layer, names):
+    """The number shown by digit pictures ("num7.png", "num7_2x.png", ...)."""
+    text = ""
+    for name in names:
+        frame = find(layer, name)["frame"]
+        text += frame[len("num"):].split("_")[0].split(".")[0]
+    return int(text)
+
+
+def results_records(store):
+    return [store[f"KEY_RESULTS_{i}"] for i in range(10)]
+
+
 class Run:
     """One program run in a folder of its own (the scripts' files land
     there); the settings folder can be shared between runs."""
@@ -124,6 +160,23 @@ class Run:
         with open(self.path(name), encoding="utf-8") as f:
             return json.load(f)
 
+    def keep_shots(self, folder):
+        """Copies the run's screenshots to SHOTS/folder, when SHOTS is set."""
+        if not SHOTS:
+            return
+        target = os.path.join(SHOTS, folder)
+        os.makedirs(target, exist_ok=True)
+        for name in os.listdir(self.dir):
+            if name.endswith(".png"):
+                shutil.copy(self.path(name), os.path.join(target, name))
+
+    def set_records(self, records):
+        """Writes result records into the run's settings file, as a device
+        that has played before holds them (the program must have run once)."""
+        with sqlite3.connect(os.path.join(self.data, "settings.sqlite3")) as db:
+            for key, value in records.items():
+                db.execute("UPDATE settings SET value = ? WHERE key = ?", (value, key))
+
 
 # The way into the game: past the disclaimer to the title.
 TO_TITLE = """\
@@ -139,11 +192,12 @@ class VersionServer:
     """The maker's version document on a local server (plain, or HTTPS with
     a certificate authority of its own)."""
 
-    def __init__(self, case, version, tls=False):
+    def __init__(self, case, version, tls=False, delay=0.0):
         body = f"<document><contents><newVersion>{version}</newVersion></contents></document>".encode()
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
+                time.sleep(delay)  # a slow server: the overlay stays up meanwhile
                 self.send_response(200)
                 self.send_header("Content-Type", "text/xml")
                 self.send_header("Content-Length", str(len(body)))
@@ -251,14 +305,21 @@ class ScriptMistakeTest(unittest.TestCase):
 class StartToTitleTest(unittest.TestCase):
     """The canonical script from start to the title, on two phones."""
 
-    def play(self, frame):
+    def play(self, frame, version="1.0"):
         run = Run(self)
         with open(os.path.join(SCRIPTS, "start_to_title.tks"), encoding="utf-8") as f:
             script = f.read()
-        server = VersionServer(self, "1.0")
+        server = VersionServer(self, version)
         result = run.script(script, "--frame", frame, "--version-url", server.url)
         self.assertEqual(result.returncode, 0, result.stderr)
         return run
+
+    def test_the_apps_own_version_offers_no_update(self):
+        run = self.play("720x1280", version="1.5")
+        disclaimer = layer_of(run.json("menseki.json"))
+        self.assertIsNone(find(disclaimer, "versionAlert"))
+        self.assertIsNone(find(disclaimer, "loading"))
+        self.assertTrue(agree_button(disclaimer)["enabled"])
 
     def test_a_720x1280_phone(self):
         run = self.play("720x1280")
@@ -435,6 +496,536 @@ class VersionCheckTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIsNone(find(layer_of(untrusted.json("update.json")), "versionAlert"))
         self.assertIn("Failed to load xml.", result.stderr)
+
+
+def script_text(name):
+    with open(os.path.join(SCRIPTS, name), encoding="utf-8") as f:
+        return f.read()
+
+
+EMPTY_RECORD = "----------_000_000000"
+
+
+class DisclaimerDialogsTest(unittest.TestCase):
+    """Start to the end of the program through every dialog of the start:
+    the loading overlay while a slow server is asked for the version, the
+    update offer for 1.6, the host's consent dialog over it, the title, and
+    the back key that ends the program."""
+
+    def play(self, frame, lang):
+        run = Run(self)
+        server = VersionServer(self, "1.6", delay=1.0)
+        result = run.script(script_text("update_consent_exit.tks"), "--frame", frame, "--lang", lang,
+                            "--version-url", server.url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        run.keep_shots(f"{type(self).__name__}/{frame}-{lang}")
+        return run, result
+
+    def test_english_on_a_720x1280_phone(self):
+        run, result = self.play("720x1280", "en")
+        for shot in ("loading.png", "update.png", "consent.png", "disclaimer.png", "title.png"):
+            self.assertEqual(png_size(run.path(shot)), (720, 1280), shot)
+
+        loading = layer_of(run.json("loading.json"))
+        self.assertIsNotNone(find(loading, "loadingObject"))
+        self.assertIsNone(find(loading, "containerLayer"), "no disclaimer before the answer")
+
+        update = layer_of(run.json("update.json"))
+        self.assertIsNone(find(update, "loading"))
+        dialog = find(update, "versionAlert")
+        self.assertEqual(find(dialog, "alertTitleLabel")["text"], "Notice")
+        self.assertEqual(find(dialog, "alertTextLabel")["text"],
+                         "The latest version of this application exists.\nWould you like to upgrade this application?")
+        self.assertEqual([b["enabled"] for b in menu_items(dialog, "alertMenu")], [True, True])
+        self.assertFalse(agree_button(update)["enabled"])
+
+        consent = layer_of(run.json("consent.json"))
+        self.assertEqual(len(menu_items(consent, "consentMenu")), 3)
+        self.assertEqual([b["enabled"] for b in menu_items(find(consent, "versionAlert"), "alertMenu")],
+                         [False, False], "the waiting dialog is off while consent is asked")
+        consented = layer_of(run.json("consented.json"))
+        self.assertIsNone(find(consented, "consentMenu"))
+        self.assertEqual([b["enabled"] for b in menu_items(find(consented, "versionAlert"), "alertMenu")],
+                         [True, True])
+        self.assertFalse(agree_button(consented)["enabled"])
+
+        disclaimer = layer_of(run.json("disclaimer.json"))
+        self.assertIsNone(find(disclaimer, "versionAlert"))
+        self.assertTrue(agree_button(disclaimer)["enabled"])
+        opened = [line for line in result.stderr.splitlines() if line.startswith("open: ")]
+        self.assertEqual(len(opened), 1, result.stderr)
+        self.assertTrue(opened[0].startswith("open: https://play.google.com/store/apps/details?id="), opened[0])
+
+        self.assertEqual(run.json("title.json")["scene"], "titleScene")
+        self.assertEqual(run.json("store.json")["DESKTOP_CONSENT_STATUS"], 2)
+        self.assertTrue(result.stderr.splitlines()[-1].endswith(
+            ": key back: the game ended the app; the rest of the script did not run"), result.stderr)
+
+    def test_japanese_on_an_extra_long_phone(self):
+        run, _ = self.play("1080x2340", "ja")
+        self.assertEqual(png_size(run.path("update.png")), (1080, 2340))
+        dialog = find(layer_of(run.json("update.json")), "versionAlert")
+        self.assertEqual(find(dialog, "alertTitleLabel")["text"], "お知らせ")
+        self.assertEqual(find(dialog, "alertTextLabel")["text"],
+                         "当アプリの最新バージョンがリリースされています。\nバージョンアップしますか?")
+
+
+class ThreeMissionGameTest(unittest.TestCase):
+    """A whole game of four players, every mission completed, from the title
+    to the ranking and back, on a device that holds three earlier results."""
+
+    def test_the_new_record_ranks_first(self):
+        run = Run(self)
+        self.assertEqual(run.script("wait 0.1\n").returncode, 0)
+        earlier = ["Old Guard_005_000400", "Tortoises_003_000250", "Hares_002_000100"]
+        run.set_records({f"KEY_RESULTS_{i}": record for i, record in enumerate(earlier)})
+        result = run.script(script_text("three_missions.tks"), "--seed", "7",
+                            "--version-url", VersionServer(self, "1.0").url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        run.keep_shots(type(self).__name__)
+        shots = sorted(name for name in os.listdir(run.dir) if name.endswith(".png"))
+        self.assertEqual(len(shots), 10, shots)
+        for shot in shots:
+            self.assertEqual(png_size(run.path(shot)), (720, 1280), shot)
+
+        prepared = find(layer_of(run.json("prepared.json")), "prepSprt")
+        self.assertEqual([child["text"] for child in children(prepared)], ["Passers", "4", "3", "90"])
+
+        # Each briefing numbers its mission of three; each from-hand is where
+        # the mission before left the phone.
+        previous_to_hand = None
+        for number in (1, 2, 3):
+            briefing = layer_of(run.json(f"mission{number}.json"))
+            self.assertEqual(digits_of(briefing, [f"mission{i}Sprt" for i in range(3)]), number)
+            self.assertEqual(digits_of(briefing, [f"mission{i}Sprt" for i in range(3, 6)]), 3)
+            from_hand = find(briefing, "fromAHandImgSprt")["frame"]
+            if previous_to_hand:
+                self.assertEqual(from_hand, previous_to_hand)
+            previous_to_hand = find(briefing, "toBHandImgSprt")["frame"]
+
+        completed = layer_of(run.json("completed1.json"))
+        self.assertIn("04play_completed.png", [n.get("frame") for n in children(find(completed, "playAreaSprt"))])
+        self.assertEqual(frames_of(menu_items(completed, "mainMenu")[0])[0], "04play_nextbtn.png")
+        last = layer_of(run.json("completed3.json"))
+        self.assertEqual(frames_of(menu_items(last, "mainMenu")[0])[0], "04play_endbtn.png")
+
+        shown = layer_of(run.json("result.json"))
+        self.assertEqual(find(shown, "resultSprt")["frame"], "04play_result_accomplished.png")
+        self.assertEqual([find(shown, f"mission{i}Label")["text"] for i in range(3)],
+                         ["001 COMPLETED", "002 COMPLETED", "003 COMPLETED"])
+        self.assertEqual(find(shown, "teamNameLabel")["text"], "Passers")
+        self.assertEqual(find(shown, "playerLabel")["text"], "004")
+        seconds_left, total = find(shown, "timeLeftLabel")["text"].split(" / ")
+        self.assertEqual(total, "090s")
+        seconds_left = int(seconds_left.rstrip("s"))
+        self.assertGreater(seconds_left, 60)
+        score = digits_of(shown, [f"score{i}Sprt" for i in range(6)])
+        # 10 a mission, 5 a second left (truncated), 100 for all, 10 × level 2.
+        self.assertGreaterEqual(score, 30 + 5 * seconds_left + 100 + 20)
+        self.assertLess(score, 30 + 5 * (seconds_left + 1) + 100 + 20)
+        self.assertEqual(find(shown, "topScoreLabel")["text"], f"{score:06d}")
+
+        store = run.json("store.json")
+        self.assertEqual(results_records(store),
+                         [f"Passers_004_{score:06d}", *earlier] + [EMPTY_RECORD] * 6)
+        self.assertEqual(sorted(key for key in store if key.startswith("KEY_RESULTS_")),
+                         sorted(f"KEY_RESULTS_{i}" for i in range(10)))
+        self.assertEqual(store["KEY_TEAM_NAME"], "Passers")
+        self.assertEqual(store["TEAM_PLAYERS_KEY"], 4)
+
+        ranking = layer_of(run.json("ranking.json"))
+        rows = [(find(ranking, f"team{i}Label")["text"], find(ranking, f"player{i}Label")["text"],
+                 find(ranking, f"score{i}Label")["text"]) for i in range(4)]
+        self.assertEqual(rows, [("Passers", "004", f"{score:06d}"), ("Old Guard", "005", "000400"),
+                                ("Tortoises", "003", "000250"), ("Hares", "002", "000100")])
+
+
+class FailedMissionTest(unittest.TestCase):
+    """A strong tilt rolls the ball into a wall: the mission fails, the game
+    goes on, and the result counts the failure."""
+
+    def test_a_burst_mission_and_a_completed_one(self):
+        run = Run(self)
+        result = run.script(script_text("failed_mission.tks"), "--seed", "3",
+                            "--version-url", VersionServer(self, "1.0").url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        run.keep_shots(type(self).__name__)
+
+        burst = layer_of(run.json("burst.json"))
+        area = find(burst, "playAreaSprt")
+        shown = {n.get("frame"): n for n in children(area) if n["visible"]}
+        self.assertIn("04play_failed.png", shown)
+        self.assertIn("04play_bomb.png", shown)
+        ball = next(n for frame, n in shown.items() if frame.startswith("ball_") and "aura" not in frame)
+        # The ball stopped at the right-hand wall (16 units thick), where the burst is.
+        self.assertGreaterEqual(ball["x"] + ball["width"] / 2, area["width"] - 16)
+        self.assertEqual((shown["04play_bomb.png"]["x"], shown["04play_bomb.png"]["y"]), (ball["x"], ball["y"]))
+        self.assertEqual(frames_of(menu_items(burst, "mainMenu")[0])[0], "04play_nextbtn.png")
+        self.assertEqual(digits_of(layer_of(run.json("mission2.json")), [f"mission{i}Sprt" for i in range(3)]), 2)
+
+        shown = layer_of(run.json("result.json"))
+        self.assertEqual(find(shown, "resultSprt")["frame"], "04play_result_failed.png")
+        self.assertEqual([find(shown, f"mission{i}Label")["text"] for i in range(2)],
+                         ["001 FAILED", "002 COMPLETED"])
+        seconds_left = int(find(shown, "timeLeftLabel")["text"].split("s / ")[0])
+        score = digits_of(shown, [f"score{i}Sprt" for i in range(6)])
+        # One mission completed, no bonus, level 2.
+        self.assertGreaterEqual(score, 10 + 5 * seconds_left + 20)
+        self.assertLess(score, 10 + 5 * (seconds_left + 1) + 20)
+        self.assertEqual(results_records(run.json("store.json")),
+                         [f"Super Team_003_{score:06d}"] + [EMPTY_RECORD] * 9)
+
+
+class TeamNameTest(unittest.TestCase):
+    """Team names typed into the set-up's text field, in Japanese."""
+
+    def test_low_lines_become_full_width_and_a_wide_name_is_drawn_smaller(self):
+        run = Run(self)
+        result = run.script(script_text("team_names.tks"), "--lang", "ja",
+                            "--version-url", VersionServer(self, "1.0").url)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        run.keep_shots(type(self).__name__)
+
+        def field(dump):
+            return children(find(layer_of(run.json(dump)), "editBaseSprt"))[0]
+
+        def panel_name(dump):
+            return find(layer_of(run.json(dump)), "teamNameLabel")
+
+        self.assertEqual(field("low-lines.json")["text"], "a＿b＿c")
+        self.assertEqual(run.json("low-lines-store.json")["KEY_TEAM_NAME"], "a＿b＿c")
+        self.assertEqual((panel_name("low-lines-prepared.json")["text"],
+                          panel_name("low-lines-prepared.json")["fontSize"]), ("a＿b＿c", 24))
+        self.assertEqual(field("again.json")["text"], "a＿b＿c")
+
+        wide = "東京タワー探検隊だよ"  # ten characters: the eleventh typed did not fit
+        self.assertEqual(field("wide.json")["text"], wide)
+        self.assertEqual(run.json("wide-store.json")["KEY_TEAM_NAME"], wide)
+        label = panel_name("wide-prepared.json")
+        self.assertEqual(label["text"], wide)
+        # Ten full-width characters fit the 150-unit box at 15 units or less.
+        self.assertLessEqual(label["fontSize"], 15)
+        self.assertGreaterEqual(label["fontSize"], 12)
+        self.assertEqual((label["width"], label["height"]), (150, 40))
+        for shot in ("low-lines-prepared.png", "wide-entry.png", "wide-prepared.png"):
+            self.assertEqual(png_size(run.path(shot)), (720, 1280), shot)
+
+
+class Session:
+    """A program run fed one command at a time (--script -), so that the
+    driver reads a dump, finds the node it wants by name and acts on it."""
+
+    def __init__(self, case, run, *args, shots):
+        self.run, self.shots, self.taken = run, shots, []
+        self.log = open(run.path("stderr.txt"), "w", encoding="utf-8")
+        case.addCleanup(self.log.close)
+        self.process = subprocess.Popen([BINARY, "--script", "-", "--data-dir", run.data, *args], cwd=run.dir,
+                                        env=headless_env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self.log, text=True)
+        case.addCleanup(self.close)
+
+    def do(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().rstrip("\n")
+        if answer != "ok":
+            raise AssertionError(f"{command}: {answer or 'the program ended'}")
+
+    def wait(self, seconds):
+        self.do(f"wait {seconds}")
+
+    def layer(self):
+        self.do("dump now.json")
+        return layer_of(self.run.json("now.json"))
+
+    def path(self, name, *steps):
+        layer = self.layer()
+        found = path_to(layer, name)
+        if found is None:
+            raise AssertionError(f'no node "{name}" in the scene "{layer["name"]}"')
+        return "/".join([found, *steps])
+
+    def tap(self, name, *steps):
+        self.do("tap " + self.path(name, *steps))
+
+    def shot(self, name):
+        self.do("screenshot " + os.path.join(self.shots, name + ".png"))
+        self.taken.append(name)
+
+    def scroll(self, kind="ScrollView"):
+        """Drags the first scroll view's content up by most of its height,
+        near its left edge (away from its buttons), and lets it settle."""
+        view = next(node for node in walk(self.layer()) if node["type"] == kind)
+        x = view["worldX"] + 0.04 * view["width"]
+        bottom, top = view["worldY"] + 0.85 * view["height"], view["worldY"] + 0.15 * view["height"]
+        self.do(f"drag {x:.1f} {top:.1f} {x:.1f} {bottom:.1f} 0.3")
+        self.wait(1.2)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        yield from walk(child)
+
+
+class ScreenTour(unittest.TestCase):
+    """Every screen and dialog on three phones and in both languages, as
+    screenshots to look at: SHOTS/ScreenTour/FRAME-LANG/NN-screen.png. Slow
+    (a minute or more), so not part of the default run: CTest label
+    "visual" (TK_VISUAL_TESTS=ON), or tools/screens.sh."""
+
+    # TK_TOUR_FRAMES=1080x2340 TK_TOUR_LANGS=ja narrow the tour down.
+    FRAMES = os.environ.get("TK_TOUR_FRAMES", "720x1280,1080x2340,1536x2048").split(",")
+    LANGS = os.environ.get("TK_TOUR_LANGS", "en,ja").split(",")
+    NAMES = {"en": ("a_b_c", "Passers"), "ja": ("東京タワー探検隊だよ", "ひよこ組")}
+
+    def test_every_screen(self):
+        root = os.path.join(SHOTS or tempfile.gettempdir(), "ScreenTour")
+        shutil.rmtree(root, ignore_errors=True)
+        plays = [(tour, frame, lang) for frame in self.FRAMES for lang in self.LANGS
+                 for tour in (self.start_and_play, self.time_over, self.all_completed, self.damaged_result)]
+        with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+            jobs = [pool.submit(self.take, root, *play) for play in plays]
+            taken = [job.result() for job in jobs]  # re-raises a failed run
+        for (tour, frame, lang), names in zip(plays, taken):
+            width, height = map(int, frame.split("x"))
+            for name in names:
+                self.assertEqual(png_size(os.path.join(root, f"{frame}-{lang}", name + ".png")), (width, height))
+        print(f"\nscreenshots: {root}", file=sys.stderr)
+
+    def take(self, root, tour, frame, lang):
+        shots = os.path.join(root, f"{frame}-{lang}")
+        os.makedirs(shots, exist_ok=True)
+        run = Run(self)
+        try:
+            return tour(run, shots, frame, lang)
+        except AssertionError as error:
+            raise AssertionError(f"{tour.__name__} on {frame} in {lang}: {error}") from None
+
+    def session(self, run, shots, frame, lang, *args):
+        return Session(self, run, "--frame", frame, "--lang", lang, "--seed", "5", *args, shots=shots)
+
+    def agree(self, play):
+        play.tap("mensekiMenu", "#0")
+        play.wait(0.6)
+
+    def set_up(self, play, players, prefix=""):
+        """From the title through the team set-up to the first briefing."""
+        play.tap("playMenu", "#0")
+        play.wait(0.6)
+        play.tap("howmanyMenu", f"#{players - 2}")
+        play.tap("okMenu", "#0")
+        if prefix:
+            play.shot(prefix + "prepared")
+        play.tap("okMenu", "#0")
+        play.wait(0.6)
+
+    def start_play(self, play):
+        """From a briefing to the live ball."""
+        play.tap("okMenu", "#0")
+        play.wait(6.2)
+
+    def complete(self, play):
+        play.do("tilt 0.1 0.06")
+        play.wait(0.5)
+        play.do("tilt -0.1 -0.06")
+        play.wait(0.5)
+        play.do("tilt 0 0")
+        play.tap("mainMenu", "#0")
+
+    def start_and_play(self, run, shots, frame, lang):
+        """The start with its dialogs, the title, the how-to, the set-up with
+        its alerts, a briefing, a mission completed and one burst, the
+        result, the ranking and the settings with the privacy block."""
+        server = VersionServer(self, "1.6", delay=1.0)
+        play = self.session(run, shots, frame, lang, "--version-url", server.url)
+        play.wait(0.3)
+        play.shot("01-loading")
+        play.wait(1.2)
+        play.shot("02-update-dialog")
+        play.do("host consent")
+        play.shot("03-consent-dialog")
+        play.tap("consentMenu", "#1")
+        play.tap("alertMenu", "#0")
+        play.shot("04-disclaimer")
+        play.do("key back")
+        play.shot("05-exit-dialog")
+        play.do("key back")
+        self.agree(play)
+        play.shot("06-title")
+
+        play.tap("titleMenu", "#0")
+        play.wait(0.6)
+        play.shot("07-howto")
+        play.scroll()
+        play.shot("08-howto-scrolled")
+        play.tap("howtoMenu", "#1")
+        play.wait(0.6)
+        play.shot("09-setup")
+        play.tap("okMenu", "#0")
+        play.shot("10-head-count-alert")
+        play.do("key back")
+        play.tap("editBaseSprt", "#0")
+        for _ in range(10):
+            play.do("key delete")
+        play.do("key enter")
+        play.tap("howmanyMenu", "#1")
+        play.tap("okMenu", "#0")
+        play.shot("11-team-name-alert")
+        play.do("key back")
+        long_name, _ = self.NAMES[lang]
+        play.tap("editBaseSprt", "#0")
+        play.do("text " + long_name)
+        play.do("key enter")
+        play.shot("12-setup-filled")
+        play.tap("okMenu", "#0")
+        play.shot("13-prepared")
+        play.tap("okMenu", "#0")
+        play.wait(0.6)
+        play.shot("14-briefing")
+        play.tap("topMenu", "#0")
+        play.shot("15-briefing-abort-dialog")
+        play.do("key back")
+
+        play.tap("okMenu", "#0")
+        play.wait(1.2)
+        play.shot("16-ready")
+        # The buttons wait for the count-down; the back key asks to abort.
+        play.do("key back")
+        play.shot("17-play-abort-dialog")
+        play.do("key back")
+        play.wait(2.6)
+        play.shot("18-get")
+        play.wait(1)
+        play.shot("19-set")
+        play.wait(1)
+        play.shot("20-go")
+        play.wait(1.1)
+        play.do("tilt 0.12 0.08")
+        play.wait(0.6)
+        play.shot("21-play")
+        play.do("tilt -0.12 -0.08")
+        play.wait(0.6)
+        play.do("tilt 0 0")
+        play.tap("mainMenu", "#0")
+        play.shot("22-completed")
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("23-briefing-2")
+        self.start_play(play)
+        play.do("tilt -3 2")
+        play.wait(1.2)
+        play.shot("24-burst")
+        play.do("tilt 0 0")
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("25-result-failed")
+        play.tap("endMenu", "#0")
+        play.wait(0.6)
+        play.shot("26-ranking")
+        play.tap("topMenu", "#0")
+        play.wait(0.6)
+        play.tap("titleMenu", "#1")
+        play.wait(0.6)
+        play.shot("27-settings-privacy")
+        play.scroll()
+        play.shot("28-settings-privacy-scrolled")
+        return play.taken
+
+    def time_over(self, run, shots, frame, lang):
+        """Settings without the privacy block, the ranking's error dialog on a
+        damaged record, and a mission that runs out of time."""
+        self.assertEqual(run.program("--script", "-", "--data-dir", run.data, stdin="").returncode, 0)
+        run.set_records({"KEY_RESULTS_4": "damaged"})
+        play = self.session(run, shots, frame, lang, "--consent-status", "1",
+                            "--version-url", VersionServer(self, "1.0").url)
+        play.wait(0.5)
+        self.agree(play)
+        play.tap("titleMenu", "#1")
+        play.wait(0.6)
+        play.shot("30-settings")
+        play.tap("backMenu", "#0")
+        play.wait(0.6)
+        play.tap("titleMenu", "#2")
+        play.wait(0.6)
+        play.shot("31-ranking-error-dialog")
+        play.tap("alertMenu", "#0")
+        play.wait(0.6)
+        self.set_up(play, 2)
+        self.start_play(play)
+        play.wait(28.9)
+        play.shot("32-last-second")
+        play.wait(1)
+        play.shot("33-time-over")
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("34-result-time-over")
+        return play.taken
+
+    def all_completed(self, run, shots, frame, lang):
+        """A short game completed: the accomplished result and a ranking."""
+        _, name = self.NAMES[lang]
+        play = self.session(run, shots, frame, lang, "--version-url", VersionServer(self, "1.0").url)
+        play.wait(0.5)
+        self.agree(play)
+        play.tap("playMenu", "#0")
+        play.wait(0.6)
+        play.tap("editBaseSprt", "#0")
+        for _ in range(10):
+            play.do("key delete")
+        play.do("text " + name)
+        play.do("key enter")
+        play.tap("howmanyMenu", "#9")
+        play.tap("okMenu", "#0")
+        play.shot("40-prepared-eleven")
+        play.tap("okMenu", "#0")
+        play.wait(0.6)
+        self.start_play(play)
+        self.complete(play)
+        play.tap("topMenu", "#0")
+        play.shot("41-completed-abort-dialog")
+        play.do("key back")
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("42-briefing-2-of-10")
+        play.tap("topMenu", "#0")
+        play.tap("alertMenu", "#1")
+        play.wait(0.6)
+        self.set_up(play, 2)
+        self.start_play(play)
+        self.complete(play)
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("43-result-accomplished")
+        play.tap("endMenu", "#0")
+        play.wait(0.6)
+        play.shot("44-ranking")
+        return play.taken
+
+    def damaged_result(self, run, shots, frame, lang):
+        """A result that cannot be stored: the result's error dialog."""
+        self.assertEqual(run.program("--script", "-", "--data-dir", run.data, stdin="").returncode, 0)
+        run.set_records({"KEY_RESULTS_9": "damaged"})
+        play = self.session(run, shots, frame, lang, "--version-url", VersionServer(self, "1.0").url)
+        play.wait(0.5)
+        self.agree(play)
+        self.set_up(play, 2)
+        self.start_play(play)
+        self.complete(play)
+        play.tap("mainMenu", "#0")
+        play.wait(0.6)
+        play.shot("50-result-error-dialog")
+        return play.taken
 
 
 if __name__ == "__main__":

@@ -221,11 +221,15 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
   if (auto* upload = static_cast<Upload*>(texture.getBackendHandle(this))) return upload;
   const int width = texture.getPixelsWide();
   const int height = texture.getPixelsHigh();
+  const uint8_t* pixels = texture.loadPixels();
   SDL_Texture* made =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (made && SDL_UpdateTexture(made, nullptr, texture.getPixels(), width * 4) == 0) {
+      pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)
+             : nullptr;
+  if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    // The upload is a copy: the picture need not stay resident twice.
+    texture.releasePixels();
   } else {
     logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height,
          SDL_GetError());

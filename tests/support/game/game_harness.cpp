@@ -34,7 +34,8 @@ std::unique_ptr<engine::JavaBridge> consentHost() {
   auto bridge = std::make_unique<engine::InProcessJavaBridge>();
   const std::string host = tindrakel::hostActivityClass();
   bridge->addIntMethod(host, "getConsentStatus", "()I", [] { return 0; });
-  for (const char* method : {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
+  for (const char* method :
+       {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
     bridge->addVoidMethod(host, method, "()V", [] {});
   return bridge;
 }
@@ -114,10 +115,6 @@ void GameHarness::tilt(double x, double y, double z) {
   sample.y = y;
   sample.z = z;
   engine::Director::shared().getEventDispatcher().dispatchAcceleration(sample);
-}
-
-void GameHarness::stepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) engine::Director::shared().mainLoop(1.0f / 60);
 }
 
 }  // namespace testing_support

@@ -39,8 +39,6 @@ class GameHarness {
   void tap(const engine::Node* node);
   // One accelerometer sample, in g.
   static void tilt(double x, double y, double z = -1);
-  // Advances game time in 1/60 s frames.
-  static void stepFrames(int frames);
 
  private:
   bool ready_ = false;

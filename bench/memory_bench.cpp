@@ -1,0 +1,82 @@
+// Peak resident memory of a whole game with the 2x pictures (a 1080x1920
+// frame), every frame drawn into the offscreen SDL renderer, against the
+// decoded size of the textures loaded (TextureCache::totalBytes at its peak)
+// plus a bare SDL baseline: the resident size after SDL_Init and the
+// renderer. Goal: peak <= 1.3 x decoded + baseline. Run with
+// GLIBC_TUNABLES set (tools/bench.sh does it once) it prints the same
+// measure as information, under the allocator settings it names.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/support/figures.h"
+#include "bench/support/game_replay.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/director.h"
+#include "support/game/game_harness.h"
+
+namespace {
+
+constexpr engine::Size kFrame{1080, 1920};
+constexpr double kGoal = 1.3;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A "VmRSS:"-style line of /proc/self/status, in bytes.
+double statusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) * 1024;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main() {
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "memory_bench: %s\n", SDL_GetError());
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
+  engine::Director& director = engine::Director::shared();
+  director.getView().setFrameSize(kFrame.width, kFrame.height);
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
+  if (!renderer) return bench::exitStatus(bench::Outcome::Failed);
+  const double baseline = statusBytes("VmRSS:");
+
+  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
+  bench::GameReplay replay(harness);
+  if (!harness.ready() || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
+  director.setRenderer(renderer.get());
+  size_t peakDecoded = 0;
+  int frames = 0;
+  while (replay.gamesFinished() < 1 && !replay.stuck()) {
+    replay.frame();
+    peakDecoded = std::max(peakDecoded, engine::TextureCache::shared().totalBytes());
+    ++frames;
+  }
+  if (replay.stuck()) {
+    std::fprintf(stderr, "memory_bench: the scripted game got stuck on %s\n", replay.stuckOn().c_str());
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
+  const double peak = statusBytes("VmHWM:");
+  const double decoded = static_cast<double>(peakDecoded);
+  const std::string detail =
+      bench::format("peak %.1f MiB, baseline %.1f MiB, ", peak / kMiB, baseline / kMiB) +
+      bench::format("decoded textures at peak %.1f MiB; ", decoded / kMiB) +
+      bench::format("%g frames, %g missions", frames, replay.missionsPlayed());
+  director.setRenderer(nullptr);
+  if (const char* tunables = std::getenv("GLIBC_TUNABLES")) {
+    bench::printInfo(std::string("memory 2x game with ") + tunables, (peak - baseline) / decoded, "x",
+                     detail);
+    return 0;
+  }
+  const bool met = bench::printFigure("memory 2x game: (peak RSS - baseline) / decoded",
+                                      (peak - baseline) / decoded, "x", kGoal, detail);
+  return bench::exitStatus(bench::outcomeOf(met));
+}

@@ -1,0 +1,186 @@
+// A steady frame (a screen at rest, or the ball in play) must not redo work
+// nor touch the heap: no label re-rendered, no texture uploaded or decoded,
+// no allocation per frame or per accelerometer sample. Measured on an engine
+// scene of labels, buttons and a scroll view, then on every screen of a
+// scripted game, all drawn into the offscreen SDL renderer.
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "bench/support/figures.h"
+#include "bench/support/game_replay.h"
+#include "bench/support/screens.h"
+#include "bench/support/sdl_allocations.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/menu_item.h"
+#include "engine/ui/scroll_view.h"
+#include "support/game/game_harness.h"
+
+namespace {
+
+constexpr engine::Size kFrame{720, 1280};
+constexpr int kFrames = 300;
+constexpr const char* kFont = "rounded-x-mplus-1m-medium.ttf";
+
+struct Counts {
+  uint64_t renders = 0, uploads = 0, decodes = 0, allocations = 0, sdlAllocations = 0;
+  static Counts now(const engine::SdlRenderer& renderer) {
+    return Counts{engine::Label::renderCount(), renderer.uploadCount(),
+                  engine::TextureCache::shared().decodeCount(), bench::allocationCount().load(),
+                  bench::sdlAllocations()};
+  }
+  Counts operator-(const Counts& o) const {
+    return Counts{renders - o.renders, uploads - o.uploads, decodes - o.decodes, allocations - o.allocations,
+                  sdlAllocations - o.sdlAllocations};
+  }
+};
+
+// kFrames frames of the running scene (with a gentle tilt before each one
+// when tilting): prints the work redone and the allocations per frame.
+bool measureSteady(const std::string& name, const engine::SdlRenderer& renderer, bool tilting) {
+  engine::Director& director = engine::Director::shared();
+  uint64_t sampleAllocations = 0;
+  const Counts before = Counts::now(renderer);
+  for (int i = 0; i < kFrames; ++i) {
+    if (tilting) {
+      const uint64_t start = bench::allocationCount().load();
+      bench::gentleTilt(i);
+      sampleAllocations += bench::allocationCount().load() - start;
+    }
+    director.mainLoop(1.0f / 60);
+  }
+  const Counts spent = Counts::now(renderer) - before;
+  const double frames = kFrames;
+  bool met = bench::printFigure(
+      "steady " + name + ": label renders+uploads+decodes/frame",
+      static_cast<double>(spent.renders + spent.uploads + spent.decodes) / frames, "", 0,
+      bench::format("over %g frames: %g label renders, ", frames, static_cast<double>(spent.renders)) +
+          bench::format("%g uploads, %g decodes", static_cast<double>(spent.uploads),
+                        static_cast<double>(spent.decodes)));
+  const uint64_t frameAllocations = spent.allocations - sampleAllocations;
+  met = bench::printFigure("steady " + name + ": heap allocations/frame",
+                           static_cast<double>(frameAllocations) / frames, "", 0,
+                           bench::format("operator new; SDL_malloc too: %.2f/frame",
+                                         static_cast<double>(spent.sdlAllocations) / frames)) &&
+        met;
+  if (tilting)
+    met = bench::printFigure("steady " + name + ": heap allocations/accelerometer sample",
+                             static_cast<double>(sampleAllocations) / frames, "", 0,
+                             bench::format("%g samples", frames)) &&
+          met;
+  return met;
+}
+
+// Labels, three-face buttons in a menu and a scroll view of labels and
+// pictures over a colour layer.
+bool buildEngineScene() {
+  engine::Director& director = engine::Director::shared();
+  director.reset();
+  director.getView().setFrameSize(kFrame.width, kFrame.height);
+  director.getView().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
+  engine::FileUtils::shared().setResourceRoot(TK_TEST_ASSETS);
+  engine::FileUtils::shared().setSearchPaths({"res", "fonts"});
+  if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile("play_sprites.plist")) return false;
+
+  engine::Scene* scene = engine::Scene::create();
+  engine::LayerColor* layer = engine::LayerColor::create({246, 235, 217, 255});
+  scene->addChild(layer);
+  for (int i = 0; i < 6; ++i) {
+    engine::Label* label = engine::Label::createWithTTF(
+        "Mission " + std::to_string(i + 1) + ": left hand", kFont, 28, engine::Size(300, 40),
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    if (!label) return false;
+    label->setTextColor({48, 75, 82, 255});
+    label->setPosition(20, 900 - static_cast<float>(i) * 44);
+    layer->addChild(label);
+  }
+  engine::Menu* menu = engine::Menu::create();
+  for (int i = 0; i < 3; ++i) {
+    engine::MenuItemSprite* button = engine::MenuItemSprite::createWithFrames(
+        "04play_nextbtn.png", "04play_nextbtn_hi.png", "04play_nextbtn_off.png", [](engine::Ref*) {});
+    if (!button) return false;
+    button->setPosition(20 + static_cast<float>(i) * 210, 20);
+    menu->addItem(button);
+  }
+  layer->addChild(menu);
+  engine::ScrollView* scroll = engine::ScrollView::create(engine::Size(600, 480));
+  scroll->setDirection(engine::ScrollView::Direction::Vertical);
+  scroll->setPosition(20, 140);
+  scroll->setScrollContentSize(engine::Size(600, 20 * 60));
+  for (int i = 0; i < 20; ++i) {
+    engine::Label* row = engine::Label::createWithTTF(
+        std::to_string(i + 1) + ". Super Team  " + std::to_string(100 + 37 * i), kFont, 24);
+    engine::Sprite* ball = engine::Sprite::createWithSpriteFrameName(i % 2 ? "ball_b.png" : "ball_p.png");
+    if (!row || !ball) return false;
+    row->setPosition(80, static_cast<float>(i) * 60 + 10);
+    ball->setScale(0.5f);
+    ball->setPosition(10, static_cast<float>(i) * 60);
+    scroll->getContainer()->addChild(row);
+    scroll->getContainer()->addChild(ball);
+  }
+  layer->addChild(scroll);
+  director.runWithScene(scene);
+  return true;
+}
+
+bench::Outcome engineScene() {
+  if (!buildEngineScene()) {
+    std::fprintf(stderr, "steady_frame_bench: cannot build the engine scene\n");
+    return bench::Outcome::Failed;
+  }
+  engine::Director& director = engine::Director::shared();
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
+  if (!renderer) return bench::Outcome::Failed;
+  director.setRenderer(renderer.get());
+  for (int i = 0; i < 120; ++i) director.mainLoop(1.0f / 60);
+  const bool met = measureSteady("engine scene", *renderer, false);
+  director.setRenderer(nullptr);
+  director.reset();
+  return bench::outcomeOf(met);
+}
+
+// Every screen of one scripted game, in the order the team meets them.
+bench::Outcome gameScreens() {
+  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
+  bench::GameReplay replay(harness);
+  engine::Director& director = engine::Director::shared();
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
+  if (!harness.ready() || !renderer || !replay.start()) return bench::Outcome::Failed;
+  director.setRenderer(renderer.get());
+  bench::Outcome outcome = bench::Outcome::Met;
+  for (const char* screen :
+       {"titleScene", "howmanyScene", "missionScene", "mainScene", "resultScene", "rankingScene"}) {
+    if (!bench::reachScreen(replay, screen)) {
+      outcome = bench::Outcome::Failed;
+      break;
+    }
+    outcome = bench::worse(
+        outcome, bench::outcomeOf(measureSteady(screen, *renderer, std::string(screen) == "mainScene")));
+  }
+  director.setRenderer(nullptr);
+  return outcome;
+}
+
+}  // namespace
+
+int main() {
+  bench::countSdlAllocations();
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "steady_frame_bench: %s\n", SDL_GetError());
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
+  const bench::Outcome scene = engineScene();
+  const bench::Outcome outcome = bench::worse(scene, gameScreens());
+  SDL_Quit();
+  return bench::exitStatus(outcome);
+}

@@ -1,0 +1,205 @@
+#include "bench/support/bare_frame.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/texture.h"
+
+namespace bench {
+namespace {
+
+int toPixel(float value) { return static_cast<int>(std::lround(std::clamp(value, -1.0e6f, 1.0e6f))); }
+
+Uint8 alphaByte(float alpha) { return static_cast<Uint8>(toPixel(std::min(alpha, 1.0f) * 255)); }
+
+bool clippedAway(const std::vector<SDL_Rect>& clips) {
+  return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+}
+
+// The picture as a plain SDL program loads it: the file decoded by
+// SDL_image, or the engine's own pixels for text it rendered.
+SDL_Surface* loadPicture(const engine::Texture& texture) {
+  if (!texture.getPath().empty()) return IMG_Load(texture.getPath().c_str());
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.getPixels()),
+                                            texture.getPixelsWide(), texture.getPixelsHigh(), 32,
+                                            texture.getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+}  // namespace
+
+RecordingRenderer::RecordingRenderer(const engine::View& view)
+    : scale_(view.getScale()), frameHeight_(static_cast<float>(toPixel(view.getFrameSize().height))) {}
+
+SDL_Rect RecordingRenderer::toPixels(const engine::Rect& design) const {
+  int left = toPixel(design.minX() * scale_);
+  int right = toPixel(design.maxX() * scale_);
+  int top = toPixel(frameHeight_ - design.maxY() * scale_);
+  int bottom = toPixel(frameHeight_ - design.minY() * scale_);
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+void RecordingRenderer::drawTexture(engine::Texture& texture, const engine::Rect& source,
+                                    const engine::Rect& destination, float alpha, bool rotated) {
+  DrawCommand command;
+  command.target = toPixels(destination);
+  if (alpha <= 0 || command.target.w <= 0 || command.target.h <= 0) return;
+  command.kind = DrawCommand::Kind::Texture;
+  command.texture = &texture;
+  command.source = SDL_Rect{toPixel(source.minX()), toPixel(source.minY()),
+                            toPixel(source.maxX()) - toPixel(source.minX()),
+                            toPixel(source.maxY()) - toPixel(source.minY())};
+  command.rotated = rotated;
+  command.blend = !(texture.isOpaque() && alpha >= 1);
+  command.alpha = alphaByte(alpha);
+  commands_.push_back(command);
+}
+
+void RecordingRenderer::fillRect(const engine::Rect& destination, const engine::Color4B& color, float alpha) {
+  DrawCommand command;
+  command.target = toPixels(destination);
+  if (alpha <= 0 || command.target.w <= 0 || command.target.h <= 0) return;
+  command.kind = DrawCommand::Kind::Fill;
+  command.color = SDL_Color{color.r, color.g, color.b,
+                            static_cast<Uint8>(toPixel(static_cast<float>(color.a) * std::min(alpha, 1.0f)))};
+  commands_.push_back(command);
+}
+
+void RecordingRenderer::pushClip(const engine::Rect& destination) {
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::PushClip;
+  command.target = toPixels(destination);
+  commands_.push_back(command);
+}
+
+void RecordingRenderer::popClip() {
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::PopClip;
+  commands_.push_back(command);
+}
+
+size_t RecordingRenderer::textureDraws() const {
+  return static_cast<size_t>(
+      std::count_if(commands_.begin(), commands_.end(),
+                    [](const DrawCommand& command) { return command.kind == DrawCommand::Kind::Texture; }));
+}
+
+BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands)
+    : commands_(std::move(commands)) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  if (!renderer_) {
+    std::fprintf(stderr, "bare frame: no software renderer: %s\n", SDL_GetError());
+    return;
+  }
+  std::vector<engine::Texture*> seen;
+  for (DrawCommand& command : commands_) {
+    if (command.kind != DrawCommand::Kind::Texture) continue;
+    auto found = std::find(seen.begin(), seen.end(), command.texture);
+    command.textureIndex = static_cast<int>(found - seen.begin());
+    if (found != seen.end()) continue;
+    seen.push_back(command.texture);
+    SDL_Surface* picture = loadPicture(*command.texture);
+    Picture made;
+    if (picture) {
+      made.texture = SDL_CreateTextureFromSurface(renderer_, picture);
+      SDL_FreeSurface(picture);
+    }
+    if (!made.texture) {
+      std::fprintf(stderr, "bare frame: cannot load %s: %s\n", command.texture->getPath().c_str(),
+                   SDL_GetError());
+      std::exit(1);
+    }
+    // The engine's settings: smooth scaling, blending unless drawn opaque.
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    pictures_.push_back(made);
+  }
+  clips_.reserve(8);
+}
+
+BareFrame::~BareFrame() {
+  for (Picture& picture : pictures_) SDL_DestroyTexture(picture.texture);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void BareFrame::setScaleMode(SDL_ScaleMode mode) {
+  for (Picture& picture : pictures_) SDL_SetTextureScaleMode(picture.texture, mode);
+}
+
+void BareFrame::draw() {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawCommand& command : commands_) {
+    switch (command.kind) {
+      case DrawCommand::Kind::Texture: {
+        if (clippedAway(clips_)) break;
+        Picture& picture = pictures_[static_cast<size_t>(command.textureIndex)];
+        // Only changes reach SDL, as a careful hand-written loop would do.
+        if (picture.blend != command.blend) {
+          SDL_SetTextureBlendMode(picture.texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+          picture.blend = command.blend;
+        }
+        if (picture.alpha != command.alpha) {
+          SDL_SetTextureAlphaMod(picture.texture, command.alpha);
+          picture.alpha = command.alpha;
+        }
+        if (!command.rotated) {
+          SDL_RenderCopy(renderer_, picture.texture, &command.source, &command.target);
+          break;
+        }
+        const SDL_Rect& t = command.target;
+        SDL_FRect sideways{static_cast<float>(t.x) + static_cast<float>(t.w - t.h) / 2,
+                           static_cast<float>(t.y) + static_cast<float>(t.h - t.w) / 2,
+                           static_cast<float>(t.h), static_cast<float>(t.w)};
+        SDL_RenderCopyExF(renderer_, picture.texture, &command.source, &sideways, -90.0, nullptr,
+                          SDL_FLIP_NONE);
+        break;
+      }
+      case DrawCommand::Kind::Fill:
+        if (clippedAway(clips_)) break;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, command.color.r, command.color.g, command.color.b, command.color.a);
+        SDL_RenderFillRect(renderer_, &command.target);
+        break;
+      case DrawCommand::Kind::PushClip: {
+        SDL_Rect clip = command.target;
+        clip.w = std::max(clip.w, 0);
+        clip.h = std::max(clip.h, 0);
+        if (!clips_.empty()) {
+          SDL_Rect inner;
+          if (!SDL_IntersectRect(&clips_.back(), &clip, &inner)) inner = SDL_Rect{0, 0, 0, 0};
+          clip = inner;
+        }
+        clips_.push_back(clip);
+        SDL_RenderSetClipRect(renderer_, clippedAway(clips_) ? nullptr : &clips_.back());
+        break;
+      }
+      case DrawCommand::Kind::PopClip:
+        if (!clips_.empty()) clips_.pop_back();
+        SDL_RenderSetClipRect(renderer_, clips_.empty() || clippedAway(clips_) ? nullptr : &clips_.back());
+        break;
+    }
+  }
+  SDL_RenderFlush(renderer_);
+}
+
+bool BareFrame::readPixels(std::vector<uint8_t>& rgba) {
+  rgba.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h) * 4);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), surface_->w * 4) == 0;
+}
+
+double frameDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return -1;
+  double total = 0;
+  for (size_t i = 0; i < a.size(); ++i) total += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+  return total / static_cast<double>(a.size());
+}
+
+}  // namespace bench

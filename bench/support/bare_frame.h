@@ -1,0 +1,87 @@
+// A frame drawn with nothing but SDL calls, for comparison with the engine:
+// the engine's draws are recorded once (in frame pixels, rounded as the SDL
+// renderer rounds them) and the bare frame repeats them with SDL_RenderCopy
+// from its own SDL textures of the same pictures, set up as the engine sets
+// its own up (pixel format, scaling, blend mode, opacity), so both frames do
+// the same pixel work and the difference is what the engine adds.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/view.h"
+#include "engine/render/renderer.h"
+
+namespace bench {
+
+struct DrawCommand {
+  enum class Kind { Texture, Fill, PushClip, PopClip };
+  Kind kind = Kind::Texture;
+  engine::Texture* texture = nullptr;
+  int textureIndex = -1;  // into BareFrame's textures
+  SDL_Rect source{};
+  SDL_Rect target{};
+  bool rotated = false;
+  bool blend = true;
+  Uint8 alpha = 255;
+  SDL_Color color{};
+};
+
+// Records what a frame draws instead of drawing it.
+class RecordingRenderer : public engine::Renderer {
+ public:
+  explicit RecordingRenderer(const engine::View& view);
+  void beginFrame() override { commands_.clear(); }
+  void endFrame() override {}
+  void drawTexture(engine::Texture& texture, const engine::Rect& source, const engine::Rect& destination,
+                   float alpha, bool rotated) override;
+  void fillRect(const engine::Rect& destination, const engine::Color4B& color, float alpha) override;
+  void pushClip(const engine::Rect& destination) override;
+  void popClip() override;
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  size_t textureDraws() const;
+
+ private:
+  SDL_Rect toPixels(const engine::Rect& design) const;
+  float scale_;
+  float frameHeight_;
+  std::vector<DrawCommand> commands_;
+};
+
+class BareFrame {
+ public:
+  // A software renderer into its own surface of the frame's size, and one
+  // SDL texture for each picture the commands draw (decoded again from its
+  // file, or copied from the engine's pixels for rendered text).
+  BareFrame(int width, int height, std::vector<DrawCommand> commands);
+  ~BareFrame();
+  BareFrame(const BareFrame&) = delete;
+  BareFrame& operator=(const BareFrame&) = delete;
+  bool ready() const { return renderer_ != nullptr; }
+  // Clears the frame and draws every command.
+  void draw();
+  // The engine scales smoothly; SDL's own default is the nearest pixel.
+  void setScaleMode(SDL_ScaleMode mode);
+  // The last frame drawn, as RGBA8 pixels (top row first).
+  bool readPixels(std::vector<uint8_t>& rgba);
+
+ private:
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    bool blend = true;
+    Uint8 alpha = 255;
+  };
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<Picture> pictures_;
+  std::vector<DrawCommand> commands_;
+  std::vector<SDL_Rect> clips_;
+};
+
+// Mean absolute difference per channel of two RGBA8 frames of one size (0
+// to 255; -1 when the sizes differ): shows the bare frame draws what the
+// engine drew.
+double frameDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+}  // namespace bench

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/) and runs every one, each
+# figure printed with its goal: "FIGURE name = value [goal <= limit] met|MISSED".
+# Lines marked INFO are figures without a goal, printed for context. Ends
+# with the figures again; the status is 0 when every goal was met, 1 when one
+# was missed, 2 when a benchmark could not measure.
+# Usage: tools/bench.sh [--no-build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build-bench"
+bin="$build/bench"
+
+if [ "${1:-}" != "--no-build" ]; then
+  ./tools/setup.sh
+  # Warnings stay warnings here: GCC's -O3 analysis reports false positives
+  # that the checked builds (tools/test.sh) do not see.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BENCHMARKS=ON >/dev/null
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+fi
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+
+echo "== machine"
+echo "cpu:      $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
+echo "memory:   $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
+echo "system:   $(uname -sr); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "compiler: $(c++ --version | head -1)"
+echo "SDL:      $(pkg-config --modversion sdl2), SDL_image $(pkg-config --modversion SDL2_image), SDL_ttf $(pkg-config --modversion SDL2_ttf)"
+echo "build:    $(grep -m1 '^CMAKE_BUILD_TYPE' "$build/CMakeCache.txt" | cut -d= -f2) in $build"
+
+# Runs one benchmark, keeps its figures, and notes the worst outcome.
+run() {
+  local name=$1
+  shift
+  echo
+  echo "== $name"
+  local code=0
+  "$@" 2>&1 | tee -a "$log" || code=${PIPESTATUS[0]}
+  if [ "$code" -ge 2 ]; then
+    echo "BENCHMARK FAILED TO MEASURE: $name (status $code)" | tee -a "$log"
+    status=2
+  elif [ "$code" -eq 1 ] && [ "$status" -lt 2 ]; then
+    status=1
+  fi
+}
+
+run "draw: one frame through the engine against a bare SDL loop" "$bin/draw_bench"
+run "steady frames: work redone and heap allocations" "$bin/steady_frame_bench"
+run "update: a 10,000-frame replay of whole games, no drawing" "$bin/update_replay_bench"
+run "start-up to the first drawn frame" "$bin/startup_bench"
+run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
+# The same game under a fixed mmap threshold: freed pictures and SDL's
+# per-draw scratch surfaces go back to the system at once.
+run "memory: the same, large blocks always returned to the system" \
+  env GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 "$bin/memory_bench"
+
+echo
+echo "== instructions per play frame (callgrind)"
+callgrind_dir="$build/callgrind"
+mkdir -p "$callgrind_dir"
+for mode in update:600 draw:60; do
+  what=${mode%%:*}
+  frames=${mode##*:}
+  out="$callgrind_dir/play_$what.out"
+  if ! valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
+      "$bin/play_instructions_bench" "$frames" "$what" >"$callgrind_dir/play_$what.log" 2>&1; then
+    echo "BENCHMARK FAILED TO MEASURE: callgrind $what (see $callgrind_dir/play_$what.log)" | tee -a "$log"
+    status=2
+    continue
+  fi
+  total=$(awk '/^totals:/ {print $2}' "$out")
+  printf 'INFO   %-52s = %10d instr  %s frames counted; %s\n' "play frame ($what): instructions per frame" \
+    $((total / frames)) "$frames" "$out" | tee -a "$log"
+  callgrind_annotate "$out" 2>/dev/null | awk '/file:function/ {on = 1; next} on && /^-/ {next} on && NF && n < 5 {print "         " $0; n++}'
+done
+
+# Benchmarks of the other parts (Google Benchmark programs), as they stand.
+for program in "$bin"/*_bench; do
+  case $(basename "$program") in
+    draw_bench | steady_frame_bench | update_replay_bench | startup_bench | memory_bench | play_instructions_bench) continue ;;
+  esac
+  run "$(basename "$program")" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+done
+
+echo
+echo "== figures"
+grep '^FIGURE' "$log" || true
+grep '^BENCHMARK FAILED' "$log" || true
+missed=$(grep -c '^FIGURE.* MISSED ' "$log" || true)
+echo "$(grep -c '^FIGURE' "$log" || true) figures, $missed missed"
+exit "$status"
