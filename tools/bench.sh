@@ -53,10 +53,6 @@ run "steady frames: work redone and heap allocations" "$bin/steady_frame_bench"
 run "update: a 10,000-frame replay of whole games, no drawing" "$bin/update_replay_bench"
 run "start-up to the first drawn frame" "$bin/startup_bench"
 run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
-# The same game under a fixed mmap threshold: freed pictures and SDL's
-# per-draw scratch surfaces go back to the system at once.
-run "memory: the same, large blocks always returned to the system" \
-  env GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 "$bin/memory_bench"
 
 echo
 echo "== instructions per play frame (callgrind)"
