@@ -1255,10 +1255,13 @@ def draw_title_title(c):
     c.text(w / 2, 258, "スマホをまわして、ボールを守れ！", 20, INK, "mm", bold=0.03)
 
 
-def small_title_button(base, en, icon):
+def small_title_button(base, en, ja, icon):
+    """A square title button: an icon over an English caption and, as on
+    every other button, its Japanese line."""
     def content(c, w, h, style):
-        icon(c, w / 2, 46)
-        c.text(w / 2, 96, en, 19, INK, "mm", bold=0.05, maxw=w - 16)
+        icon(c, w / 2, 40)
+        c.text(w / 2, 80, en, 18, INK, "mm", bold=0.05, maxw=w - 16)
+        c.text(w / 2, 101, ja, 13, INK, "mm", bold=0.03, maxw=w - 16)
     return Button(base, 136, 124, "secondary", content, radius=30)
 
 
@@ -1268,14 +1271,14 @@ def title_sheet():
         Frame("01title_title.png", 600, 280, draw_title_title),
         Button("01title_playbtn", 360, 124, "primary",
                label2("Play!", "あそぶ", 56, 20, icon=icon_play, icon_w=40)),
-        small_title_button("01title_howtobtn", "How to",
-                           lambda c, x, y: icon_question(c, x, y, 50, BLUE, FLOOR)),
-        small_title_button("01title_settingsbtn", "Settings",
-                           lambda c, x, y: icon_gear(c, x, y, 52, INK, FLOOR)),
-        small_title_button("01title_resultsbtn", "Ranking",
-                           lambda c, x, y: icon_trophy(c, x, y + 2, 54, SUN, INK)),
-        small_title_button("01title_moreappsbtn", "More apps",
-                           lambda c, x, y: icon_grid(c, x, y, 48, [CORAL, BLUE, LEAF, PINK])),
+        small_title_button("01title_howtobtn", "How to", "あそびかた",
+                           lambda c, x, y: icon_question(c, x, y, 44, BLUE, FLOOR)),
+        small_title_button("01title_settingsbtn", "Settings", "設定",
+                           lambda c, x, y: icon_gear(c, x, y, 46, INK, FLOOR)),
+        small_title_button("01title_resultsbtn", "Ranking", "ランキング",
+                           lambda c, x, y: icon_trophy(c, x, y + 2, 48, SUN, INK)),
+        small_title_button("01title_moreappsbtn", "More apps", "ほかのアプリ",
+                           lambda c, x, y: icon_grid(c, x, y, 42, [CORAL, BLUE, LEAF, PINK])),
     ]
 
 

@@ -5,6 +5,10 @@ screenshots.
 
     TINDRAKEL=build/desktop/tindrakel tests/e2e/tindrakel_e2e.py [TestClass ...]
 
+With TK_E2E_SHOTS=DIR the screenshots of the runs are kept in DIR (CTest
+keeps them in build/tests/e2e/screens). ScreenTour, every screen on three
+phones in two languages, runs only with TK_SCREEN_TOUR=1 (tools/screens.sh).
+
 Only Debian's Python and its standard library are needed (the HTTPS test also
 uses the openssl command).
 """
@@ -105,6 +109,13 @@ def find(node, name):
     return None
 
 
+def walk(node):
+    """The node and every node below it."""
+    yield node
+    for child in children(node):
+        yield from walk(child)
+
+
 def menu_items(layer, menu_name):
     """The buttons of the menu called menu_name."""
     menu = find(layer, menu_name)
@@ -133,6 +144,15 @@ def digits_of(layer, names):
 
 def results_records(store):
     return [store[f"KEY_RESULTS_{i}"] for i in range(10)]
+
+
+# An empty row of the results table, as the first launch writes it.
+EMPTY_RECORD = "----------_000_000000"
+
+
+def script_text(name):
+    with open(os.path.join(SCRIPTS, name), encoding="utf-8") as f:
+        return f.read()
 
 
 class Run:
@@ -165,7 +185,8 @@ class Run:
         if not SHOTS:
             return
         target = os.path.join(SHOTS, folder)
-        os.makedirs(target, exist_ok=True)
+        shutil.rmtree(target, ignore_errors=True)
+        os.makedirs(target)
         for name in os.listdir(self.dir):
             if name.endswith(".png"):
                 shutil.copy(self.path(name), os.path.join(target, name))
@@ -173,9 +194,13 @@ class Run:
     def set_records(self, records):
         """Writes result records into the run's settings file, as a device
         that has played before holds them (the program must have run once)."""
-        with sqlite3.connect(os.path.join(self.data, "settings.sqlite3")) as db:
-            for key, value in records.items():
-                db.execute("UPDATE settings SET value = ? WHERE key = ?", (value, key))
+        db = sqlite3.connect(os.path.join(self.data, "settings.sqlite3"))
+        try:
+            with db:
+                for key, value in records.items():
+                    db.execute("UPDATE settings SET value = ? WHERE key = ?", (value, key))
+        finally:
+            db.close()
 
 
 # The way into the game: past the disclaimer to the title.
@@ -307,10 +332,8 @@ class StartToTitleTest(unittest.TestCase):
 
     def play(self, frame, version="1.0"):
         run = Run(self)
-        with open(os.path.join(SCRIPTS, "start_to_title.tks"), encoding="utf-8") as f:
-            script = f.read()
         server = VersionServer(self, version)
-        result = run.script(script, "--frame", frame, "--version-url", server.url)
+        result = run.script(script_text("start_to_title.tks"), "--frame", frame, "--version-url", server.url)
         self.assertEqual(result.returncode, 0, result.stderr)
         return run
 
@@ -496,14 +519,6 @@ class VersionCheckTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIsNone(find(layer_of(untrusted.json("update.json")), "versionAlert"))
         self.assertIn("Failed to load xml.", result.stderr)
-
-
-def script_text(name):
-    with open(os.path.join(SCRIPTS, name), encoding="utf-8") as f:
-        return f.read()
-
-
-EMPTY_RECORD = "----------_000_000000"
 
 
 class DisclaimerDialogsTest(unittest.TestCase):
@@ -734,6 +749,16 @@ class Session:
     def wait(self, seconds):
         self.do(f"wait {seconds}")
 
+    def wait_for(self, name, limit=10.0):
+        """Waits until a node called name is shown: the version server's
+        answer takes real time, more of it on a busy machine."""
+        waited = 0.0
+        while path_to(self.layer(), name) is None:
+            if waited >= limit:
+                raise AssertionError(f'no node "{name}" after {limit} s')
+            self.wait(0.1)
+            waited += 0.1
+
     def layer(self):
         self.do("dump now.json")
         return layer_of(self.run.json("now.json"))
@@ -748,14 +773,20 @@ class Session:
     def tap(self, name, *steps):
         self.do("tap " + self.path(name, *steps))
 
-    def shot(self, name):
+    def shot(self, name, scene=None, shows=None):
+        """A screenshot, once the scene is the one meant and, if given, the
+        node called shows (a dialog, say) is there."""
+        if scene:
+            self.do("expect-scene " + scene)
+        if shows and path_to(self.layer(), shows) is None:
+            raise AssertionError(f'{name}: no node "{shows}" is shown')
         self.do("screenshot " + os.path.join(self.shots, name + ".png"))
         self.taken.append(name)
 
-    def scroll(self, kind="ScrollView"):
+    def scroll(self):
         """Drags the first scroll view's content up by most of its height,
         near its left edge (away from its buttons), and lets it settle."""
-        view = next(node for node in walk(self.layer()) if node["type"] == kind)
+        view = next(node for node in walk(self.layer()) if node["type"] == "ScrollView")
         x = view["worldX"] + 0.04 * view["width"]
         bottom, top = view["worldY"] + 0.85 * view["height"], view["worldY"] + 0.15 * view["height"]
         self.do(f"drag {x:.1f} {top:.1f} {x:.1f} {bottom:.1f} 0.3")
@@ -772,17 +803,12 @@ class Session:
         self.process.stdout.close()
 
 
-def walk(node):
-    yield node
-    for child in children(node):
-        yield from walk(child)
-
-
+@unittest.skipUnless(os.environ.get("TK_SCREEN_TOUR"), "the screenshot tour runs on request: TK_SCREEN_TOUR=1")
 class ScreenTour(unittest.TestCase):
     """Every screen and dialog on three phones and in both languages, as
     screenshots to look at: SHOTS/ScreenTour/FRAME-LANG/NN-screen.png. Slow
-    (a minute or more), so not part of the default run: CTest label
-    "visual" (TK_VISUAL_TESTS=ON), or tools/screens.sh."""
+    (a few minutes of drawing), so it runs only on request: the CTest label
+    "visual" (configured with TK_VISUAL_TESTS=ON), or tools/screens.sh."""
 
     # TK_TOUR_FRAMES=1080x2340 TK_TOUR_LANGS=ja narrow the tour down.
     FRAMES = os.environ.get("TK_TOUR_FRAMES", "720x1280,1080x2340,1536x2048").split(",")
@@ -791,7 +817,9 @@ class ScreenTour(unittest.TestCase):
 
     def test_every_screen(self):
         root = os.path.join(SHOTS or tempfile.gettempdir(), "ScreenTour")
-        shutil.rmtree(root, ignore_errors=True)
+        for frame in self.FRAMES:
+            for lang in self.LANGS:
+                shutil.rmtree(os.path.join(root, f"{frame}-{lang}"), ignore_errors=True)
         plays = [(tour, frame, lang) for frame in self.FRAMES for lang in self.LANGS
                  for tour in (self.start_and_play, self.time_over, self.all_completed, self.damaged_result)]
         with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
@@ -816,17 +844,16 @@ class ScreenTour(unittest.TestCase):
         return Session(self, run, "--frame", frame, "--lang", lang, "--seed", "5", *args, shots=shots)
 
     def agree(self, play):
+        play.wait_for("mensekiMenu")
         play.tap("mensekiMenu", "#0")
         play.wait(0.6)
 
-    def set_up(self, play, players, prefix=""):
+    def set_up(self, play, players):
         """From the title through the team set-up to the first briefing."""
         play.tap("playMenu", "#0")
         play.wait(0.6)
         play.tap("howmanyMenu", f"#{players - 2}")
         play.tap("okMenu", "#0")
-        if prefix:
-            play.shot(prefix + "prepared")
         play.tap("okMenu", "#0")
         play.wait(0.6)
 
@@ -850,30 +877,30 @@ class ScreenTour(unittest.TestCase):
         server = VersionServer(self, "1.6", delay=1.0)
         play = self.session(run, shots, frame, lang, "--version-url", server.url)
         play.wait(0.3)
-        play.shot("01-loading")
-        play.wait(1.2)
+        play.shot("01-loading", "mensekiScene", shows="loading")
+        play.wait_for("versionAlert")
         play.shot("02-update-dialog")
         play.do("host consent")
-        play.shot("03-consent-dialog")
+        play.shot("03-consent-dialog", shows="consentMenu")
         play.tap("consentMenu", "#1")
         play.tap("alertMenu", "#0")
-        play.shot("04-disclaimer")
+        play.shot("04-disclaimer", shows="mensekiMenu")
         play.do("key back")
-        play.shot("05-exit-dialog")
+        play.shot("05-exit-dialog", shows="alert")
         play.do("key back")
         self.agree(play)
-        play.shot("06-title")
+        play.shot("06-title", "titleScene")
 
         play.tap("titleMenu", "#0")
         play.wait(0.6)
-        play.shot("07-howto")
+        play.shot("07-howto", "howtoScene")
         play.scroll()
         play.shot("08-howto-scrolled")
         play.tap("howtoMenu", "#1")
         play.wait(0.6)
-        play.shot("09-setup")
+        play.shot("09-setup", "howmanyScene")
         play.tap("okMenu", "#0")
-        play.shot("10-head-count-alert")
+        play.shot("10-head-count-alert", shows="selectNumAlert")
         play.do("key back")
         play.tap("editBaseSprt", "#0")
         for _ in range(10):
@@ -881,7 +908,7 @@ class ScreenTour(unittest.TestCase):
         play.do("key enter")
         play.tap("howmanyMenu", "#1")
         play.tap("okMenu", "#0")
-        play.shot("11-team-name-alert")
+        play.shot("11-team-name-alert", shows="inputNameAlert")
         play.do("key back")
         long_name, _ = self.NAMES[lang]
         play.tap("editBaseSprt", "#0")
@@ -889,20 +916,20 @@ class ScreenTour(unittest.TestCase):
         play.do("key enter")
         play.shot("12-setup-filled")
         play.tap("okMenu", "#0")
-        play.shot("13-prepared")
+        play.shot("13-prepared", shows="prepSprt")
         play.tap("okMenu", "#0")
         play.wait(0.6)
-        play.shot("14-briefing")
+        play.shot("14-briefing", "missionScene")
         play.tap("topMenu", "#0")
-        play.shot("15-briefing-abort-dialog")
+        play.shot("15-briefing-abort-dialog", shows="alert")
         play.do("key back")
 
         play.tap("okMenu", "#0")
         play.wait(1.2)
-        play.shot("16-ready")
+        play.shot("16-ready", "mainScene")
         # The buttons wait for the count-down; the back key asks to abort.
         play.do("key back")
-        play.shot("17-play-abort-dialog")
+        play.shot("17-play-abort-dialog", shows="alert")
         play.do("key back")
         play.wait(2.6)
         play.shot("18-get")
@@ -921,7 +948,7 @@ class ScreenTour(unittest.TestCase):
         play.shot("22-completed")
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("23-briefing-2")
+        play.shot("23-briefing-2", "missionScene")
         self.start_play(play)
         play.do("tilt -3 2")
         play.wait(1.2)
@@ -929,15 +956,15 @@ class ScreenTour(unittest.TestCase):
         play.do("tilt 0 0")
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("25-result-failed")
+        play.shot("25-result-failed", "resultScene", shows="resultSprt")
         play.tap("endMenu", "#0")
         play.wait(0.6)
-        play.shot("26-ranking")
+        play.shot("26-ranking", "rankingScene", shows="team0Label")
         play.tap("topMenu", "#0")
         play.wait(0.6)
         play.tap("titleMenu", "#1")
         play.wait(0.6)
-        play.shot("27-settings-privacy")
+        play.shot("27-settings-privacy", "settingScene", shows="privacyMenu")
         play.scroll()
         play.shot("28-settings-privacy-scrolled")
         return play.taken
@@ -949,16 +976,15 @@ class ScreenTour(unittest.TestCase):
         run.set_records({"KEY_RESULTS_4": "damaged"})
         play = self.session(run, shots, frame, lang, "--consent-status", "1",
                             "--version-url", VersionServer(self, "1.0").url)
-        play.wait(0.5)
         self.agree(play)
         play.tap("titleMenu", "#1")
         play.wait(0.6)
-        play.shot("30-settings")
+        play.shot("30-settings", "settingScene", shows="settingMenu")
         play.tap("backMenu", "#0")
         play.wait(0.6)
         play.tap("titleMenu", "#2")
         play.wait(0.6)
-        play.shot("31-ranking-error-dialog")
+        play.shot("31-ranking-error-dialog", "rankingScene", shows="alert")
         play.tap("alertMenu", "#0")
         play.wait(0.6)
         self.set_up(play, 2)
@@ -966,17 +992,16 @@ class ScreenTour(unittest.TestCase):
         play.wait(28.9)
         play.shot("32-last-second")
         play.wait(1)
-        play.shot("33-time-over")
+        play.shot("33-time-over", "mainScene")
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("34-result-time-over")
+        play.shot("34-result-time-over", "resultScene", shows="resultSprt")
         return play.taken
 
     def all_completed(self, run, shots, frame, lang):
         """A short game completed: the accomplished result and a ranking."""
         _, name = self.NAMES[lang]
         play = self.session(run, shots, frame, lang, "--version-url", VersionServer(self, "1.0").url)
-        play.wait(0.5)
         self.agree(play)
         play.tap("playMenu", "#0")
         play.wait(0.6)
@@ -987,17 +1012,17 @@ class ScreenTour(unittest.TestCase):
         play.do("key enter")
         play.tap("howmanyMenu", "#9")
         play.tap("okMenu", "#0")
-        play.shot("40-prepared-eleven")
+        play.shot("40-prepared-eleven", "howmanyScene", shows="prepSprt")
         play.tap("okMenu", "#0")
         play.wait(0.6)
         self.start_play(play)
         self.complete(play)
         play.tap("topMenu", "#0")
-        play.shot("41-completed-abort-dialog")
+        play.shot("41-completed-abort-dialog", "mainScene", shows="alert")
         play.do("key back")
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("42-briefing-2-of-10")
+        play.shot("42-briefing-2-of-10", "missionScene")
         play.tap("topMenu", "#0")
         play.tap("alertMenu", "#1")
         play.wait(0.6)
@@ -1006,10 +1031,10 @@ class ScreenTour(unittest.TestCase):
         self.complete(play)
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("43-result-accomplished")
+        play.shot("43-result-accomplished", "resultScene", shows="resultSprt")
         play.tap("endMenu", "#0")
         play.wait(0.6)
-        play.shot("44-ranking")
+        play.shot("44-ranking", "rankingScene", shows="team0Label")
         return play.taken
 
     def damaged_result(self, run, shots, frame, lang):
@@ -1017,14 +1042,13 @@ class ScreenTour(unittest.TestCase):
         self.assertEqual(run.program("--script", "-", "--data-dir", run.data, stdin="").returncode, 0)
         run.set_records({"KEY_RESULTS_9": "damaged"})
         play = self.session(run, shots, frame, lang, "--version-url", VersionServer(self, "1.0").url)
-        play.wait(0.5)
         self.agree(play)
         self.set_up(play, 2)
         self.start_play(play)
         self.complete(play)
         play.tap("mainMenu", "#0")
         play.wait(0.6)
-        play.shot("50-result-error-dialog")
+        play.shot("50-result-error-dialog", "resultScene", shows="alert")
         return play.taken
 
 
