@@ -2,7 +2,7 @@
 // event dispatch, with the heap allocations a steady frame makes.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/action/basic_actions.h"
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"

@@ -8,7 +8,7 @@
 
 #include "app/screen_setup.h"
 #include "app/tindrakel_manager.h"
-#include "bench/alloc_counter.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/recording_audio_backend.h"

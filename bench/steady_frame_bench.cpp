@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/alloc_counter.h"
+#include "bench/support/alloc_counter.h"
 #include "bench/support/figures.h"
 #include "bench/support/game_replay.h"
 #include "bench/support/screens.h"

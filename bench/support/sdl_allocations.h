@@ -1,6 +1,6 @@
 // Counts the heap blocks SDL and its libraries (SDL_image, SDL_ttf) ask for
 // through SDL_malloc, SDL_calloc and SDL_realloc: the allocations that
-// bench/alloc_counter.h (operator new) does not see.
+// bench/support/alloc_counter.h (operator new) does not see.
 #pragma once
 #include <cstdint>
 

@@ -1,26 +1,16 @@
-// Counts heap allocations made while an AllocCounter is alive. Include it in
-// exactly one source of a benchmark program: it replaces operator new.
-#pragma once
-#include <atomic>
-#include <cstdint>
+// The counting operator new. Kept out of line: a body the compiler can see
+// next to malloc/free makes GCC warn about mismatched new and delete.
+#include "bench/support/alloc_counter.h"
+
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 
-inline std::atomic<uint64_t>& allocationCount() {
+std::atomic<uint64_t>& allocationCount() {
   static std::atomic<uint64_t> count{0};
   return count;
 }
-
-class AllocCounter {
- public:
-  AllocCounter() : start_(allocationCount().load()) {}
-  uint64_t allocations() const { return allocationCount().load() - start_; }
-
- private:
-  uint64_t start_;
-};
 
 }  // namespace bench
 
