@@ -20,14 +20,17 @@ void checkLine(std::string_view text) {
   if (line.status == Status::Blank) return;
   const desktop::ScriptCommand& command = line.command;
   for (double number : command.numbers)
-    fuzz::require(std::isfinite(number) && std::fabs(number) <= desktop::kMaxCoordinate, "numbers are bounded");
+    fuzz::require(std::isfinite(number) && std::fabs(number) <= desktop::kMaxCoordinate,
+                  "numbers are bounded");
   using desktop::CommandKind;
   switch (command.kind) {
     case CommandKind::Wait:
-      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= desktop::kMaxWaitSeconds, "wait in range");
+      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= desktop::kMaxWaitSeconds,
+                    "wait in range");
       break;
     case CommandKind::Drag:
-      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= desktop::kMaxDragSeconds, "drag in range");
+      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= desktop::kMaxDragSeconds,
+                    "drag in range");
       break;
     case CommandKind::Tilt:
       for (int i = 0; i < 3; ++i)

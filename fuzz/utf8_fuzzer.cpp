@@ -26,10 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "cutting keeps as many code points as asked, or all");
 
   const size_t last = engine::utf8::lastCodePointStart(clean);
-  fuzz::require(last <= clean.size() && (clean.empty() || last < clean.size()), "the last code point is inside");
+  fuzz::require(last <= clean.size() && (clean.empty() || last < clean.size()),
+                "the last code point is inside");
   fuzz::require(engine::utf8::sanitize(clean.substr(0, last)) == clean.substr(0, last),
                 "taking the last code point off leaves whole sequences");
   if (!clean.empty())
-    fuzz::require(engine::utf8::codePointCount(clean.substr(0, last)) == count - 1, "exactly one code point goes");
+    fuzz::require(engine::utf8::codePointCount(clean.substr(0, last)) == count - 1,
+                  "exactly one code point goes");
   return 0;
 }

@@ -28,12 +28,15 @@ run_one() {
   local name=$1
   local work=build-fuzz/corpus/$name findings=build-fuzz/findings/$name
   mkdir -p "$work" "$findings"
-  local start end
+  local start end dict=()
+  # A target's dictionary holds the words of its format, for parsers built
+  # without coverage (Debian's tinyxml2).
+  if [ -f "fuzz/$name.dict" ]; then dict=(-dict="fuzz/$name.dict"); fi
   start=$(date +%s.%N)
   set +e
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "build-fuzz/fuzz/${name}_fuzzer" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
+    -print_final_stats=1 "${dict[@]}" -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
     >"build-fuzz/$name.log" 2>&1
   echo $? >"build-fuzz/$name.status"
   set -e

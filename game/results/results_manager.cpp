@@ -85,9 +85,14 @@ void ResultsManager::addDataToResults(const std::string& teamName, int32_t playe
       break;
     }
   }
+  // The ten rows go to the file in one flush, which the store commits as
+  // one transaction: a row flushed on its own could leave the table half
+  // shifted when the app is killed, losing a result stored long before.
+  engine::SettingsStore& store = engine::SettingsStore::shared();
   for (int i = 0; i < static_cast<int>(resultsDataVec.size()); ++i) {
-    storeRow(i, formatResultsRecord(resultsDataVec[static_cast<size_t>(i)]));
+    store.setStringForKey(resultsKey(i), formatResultsRecord(resultsDataVec[static_cast<size_t>(i)]));
   }
+  store.flush();
 }
 
 void ResultsManager::storeRow(int row, const std::string& record) {

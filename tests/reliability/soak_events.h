@@ -1,0 +1,40 @@
+// The soak's random events: what a restless crowd does to a phone. Each
+// event is drawn from the seed and the screen as it is now (the buttons
+// that can be tapped), then carried out through the automation, the same
+// path as a script's commands and a player's fingers.
+#pragma once
+#include <string>
+#include <utility>
+
+#include "desktop/automation.h"
+#include "desktop/desktop_host.h"
+#include "soak_random.h"
+
+namespace soak {
+
+class EventSource {
+ public:
+  // Screenshots, now and then, go to screenshotPath.
+  EventSource(uint64_t seed, std::string screenshotPath)
+      : random_(seed), screenshotPath_(std::move(screenshotPath)) {}
+
+  // Draws the next event and carries it out; returns what it was, for the
+  // failure report. The game may refuse an event (no field focused, input
+  // off during a slide): that is the game's answer, not a failure.
+  std::string runNext(desktop::DesktopHost& host, desktop::Automation& automation);
+
+ private:
+  std::string tapButton(desktop::Automation& automation);
+  std::string tapPoint(desktop::Automation& automation);
+  std::string tapTextField(desktop::Automation& automation);
+  std::string typeText(desktop::Automation& automation);
+  std::string tilt(desktop::Automation& automation);
+  std::string wait(desktop::Automation& automation);
+  std::string drag(desktop::Automation& automation);
+  std::string hideAndShow(desktop::DesktopHost& host, desktop::Automation& automation);
+
+  Random random_;
+  std::string screenshotPath_;
+};
+
+}  // namespace soak
