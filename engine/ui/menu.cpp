@@ -25,16 +25,10 @@ bool Menu::init() {
 
 void Menu::onEnter() {
   Layer::onEnter();
-  // A fresh listener each time: one that was removed during a dispatch may
-  // still sit in the dispatcher's list until the dispatch ends.
-  listener_ = TouchListener::create();
-  if (!listener_) return;
-  listener_->swallowTouches = true;
-  listener_->onTouchBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
-  listener_->onTouchMoved = [this](const Touch& touch) { onTouchMoved(touch); };
-  listener_->onTouchEnded = [this](const Touch& touch) { onTouchEnded(touch); };
-  listener_->onTouchCancelled = [this](const Touch& touch) { onTouchCancelled(touch); };
-  Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+  listener_ = listenToTouches(
+      this, [this](const Touch& touch) { return onTouchBegan(touch); },
+      [this](const Touch& touch) { onTouchMoved(touch); }, [this](const Touch& touch) { onTouchEnded(touch); },
+      [this](const Touch& touch) { onTouchCancelled(touch); });
 }
 
 void Menu::onExit() {

@@ -195,15 +195,10 @@ void TextField::onTouchEnded(const Touch& touch) {
 void TextField::onEnter() {
   Node::onEnter();
   auto& dispatcher = Director::shared().getEventDispatcher();
-  // Fresh listeners each time: removed ones may still sit in the dispatcher's
-  // list until a dispatch in progress ends.
-  touchListener_ = TouchListener::create();
-  if (touchListener_) {
-    touchListener_->swallowTouches = true;
-    touchListener_->onTouchBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
-    touchListener_->onTouchEnded = [this](const Touch& touch) { onTouchEnded(touch); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
-  }
+  touchListener_ = listenToTouches(
+      this, [this](const Touch& touch) { return onTouchBegan(touch); }, nullptr,
+      [this](const Touch& touch) { onTouchEnded(touch); }, nullptr);
+  // A fresh one each time too, for the same reason as the touch listener.
   keyListener_ = KeyboardListener::create();
   if (keyListener_) {
     keyListener_->onKeyReleased = [this](KeyCode code) {

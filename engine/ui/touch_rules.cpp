@@ -1,5 +1,6 @@
 #include "engine/ui/touch_rules.h"
 
+#include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/ui/scroll_view.h"
 
@@ -18,6 +19,21 @@ bool canTakeTouchAt(const Node* node, const Vec2& worldPoint) {
     if (scrollView && !scrollView->viewportContains(worldPoint)) return false;
   }
   return true;
+}
+
+TouchListener* listenToTouches(Node* control, std::function<bool(const Touch&)> began,
+                               std::function<void(const Touch&)> moved,
+                               std::function<void(const Touch&)> ended,
+                               std::function<void(const Touch&)> cancelled) {
+  TouchListener* listener = TouchListener::create();
+  if (!listener) return nullptr;
+  listener->swallowTouches = true;
+  listener->onTouchBegan = std::move(began);
+  listener->onTouchMoved = std::move(moved);
+  listener->onTouchEnded = std::move(ended);
+  listener->onTouchCancelled = std::move(cancelled);
+  Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, control);
+  return listener;
 }
 
 }  // namespace engine
