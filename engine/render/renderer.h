@@ -1,6 +1,8 @@
 // What nodes draw through. Coordinates are window design units with the
 // origin at the bottom left; the backend maps them to frame pixels.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/geometry.h"
@@ -24,6 +26,14 @@ class Renderer {
   // Clipping nests: each clip is intersected with the one around it.
   virtual void pushClip(const Rect& destination) = 0;
   virtual void popClip() = 0;
+
+  // Clips to a node's own box (origin to size in its coordinates), mapped
+  // to the window by toWorld.
+  void pushBoxClip(const Transform& toWorld, const Size& size) {
+    const Vec2 a = toWorld.apply(Vec2(0, 0));
+    const Vec2 b = toWorld.apply(Vec2(size.width, size.height));
+    pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  }
 };
 
 }  // namespace engine

@@ -284,10 +284,7 @@ Vec2 ScrollView::allowedAxes(const Vec2& v) const {
 }
 
 void ScrollView::visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) {
-  const Size& view = getViewSize();
-  const Vec2 a = toWorld.apply(Vec2(0, 0));
-  const Vec2 b = toWorld.apply(Vec2(view.width, view.height));
-  renderer.pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  renderer.pushBoxClip(toWorld, getViewSize());
   Layer::visitChildren(renderer, toWorld, alpha);
   renderer.popClip();
 }

@@ -219,10 +219,7 @@ void TextField::onExit() {
 }
 
 void TextField::visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) {
-  const Size& size = getContentSize();
-  const Vec2 a = toWorld.apply(Vec2(0, 0));
-  const Vec2 b = toWorld.apply(Vec2(size.width, size.height));
-  renderer.pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  renderer.pushBoxClip(toWorld, getContentSize());
   Node::visitChildren(renderer, toWorld, alpha);
   renderer.popClip();
 }
