@@ -20,7 +20,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 #include "engine/platform/allocator_tuning.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/screen_setup.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/screen_setup.h"
+#include "game/app/tindrakel_manager.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
@@ -15,8 +15,8 @@
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
-#include "scenes/play/main_scene.h"
-#include "session/game_settings_manager.h"
+#include "game/scenes/play/main_scene.h"
+#include "game/session/game_settings_manager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "bench/support/screens.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 0;

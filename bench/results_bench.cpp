@@ -13,7 +13,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/settings_store.h"
-#include "results/results_manager.h"
+#include "game/results/results_manager.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 namespace {
 

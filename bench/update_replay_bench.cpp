@@ -15,7 +15,7 @@
 #include "bench/support/game_replay.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/render/texture_cache.h"
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "app/host_class.h"
-#include "app/native_entry_points.h"
+#include "game/app/host_class.h"
+#include "game/app/native_entry_points.h"
 #include "desktop/consent_host.h"
-#include "net/load_new_version_from_xml_manager.h"
-#include "session/game_settings_manager.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "game/session/game_settings_manager.h"
 
 namespace desktop {
 namespace {

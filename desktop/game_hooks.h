@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "app/game_application.h"
+#include "game/app/game_application.h"
 #include "desktop/app_hooks.h"
 #include "desktop/options.h"
 

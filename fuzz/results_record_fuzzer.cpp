@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "results/results_data.h"
+#include "fuzz/fuzz_check.h"
+#include "game/results/results_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view record(reinterpret_cast<const char*>(data), size);

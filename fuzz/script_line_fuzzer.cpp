@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "desktop/script_reader.h"
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

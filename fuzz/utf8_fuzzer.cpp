@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ui/utf8.h"
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "fuzz_check.h"
-#include "net/version_document.h"
+#include "fuzz/fuzz_check.h"
+#include "game/net/version_document.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ if [ "${1:-}" != "--no-build" ]; then
   ./tools/setup.sh
   # Warnings stay warnings here: GCC's -O3 analysis reports false positives
   # that the checked builds (tools/test.sh) do not see.
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK_BENCHMARKS=ON >/dev/null
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 2)"
 fi
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy

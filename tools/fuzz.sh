@@ -19,10 +19,9 @@ if [ ${#targets[@]} -eq 0 ]; then targets=(sheet utf8 version_document results_r
 max_len=${FUZZ_MAX_LEN:-4096}
 
 mkdir -p build-fuzz
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTK_FUZZ=ON -DTK_BENCHMARKS=OFF >build-fuzz/configure.log 2>&1 ||
+cmake --preset fuzz >build-fuzz/configure.log 2>&1 ||
   { cat build-fuzz/configure.log; exit 1; }
-cmake --build build-fuzz --target "${targets[@]/%/_fuzzer}"
+cmake --build --preset fuzz --target "${targets[@]/%/_fuzzer}"
 
 run_one() {
   local name=$1

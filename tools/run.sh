@@ -10,8 +10,8 @@ root=$PWD
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # The same build folder and settings as tools/test.sh, so neither rebuilds the other's work.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_WERROR=ON
-cmake --build build -j "$jobs" --target tindrakel
+cmake --preset dev
+cmake --build --preset dev -j "$jobs" --target tindrakel
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/desktop/tindrakel "$@"

@@ -17,10 +17,10 @@ events=${2:-100000}
 kills=${3:-1000}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK_WERROR=ON -DTK_SANITIZE=ON -DTK_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j "$jobs" --target soak_driver reliability_tests
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_WERROR=ON >/dev/null
-cmake --build build -j "$jobs" --target soak_driver
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs" --target soak_driver reliability_tests
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs" --target soak_driver
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

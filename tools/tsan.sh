@@ -7,9 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_WERROR=ON -DTK_TSAN=ON \
-  -DTK_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target engine_tests game_tests reliability_tests
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target engine_tests game_tests reliability_tests
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
@@ -17,7 +16,7 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # without address randomisation it always finds its shadow memory.
 run() { setarch "$(uname -m)" -R "$@"; }
 
-run build-tsan/tests/engine_tests --gtest_filter='HttpClient*:Https*'
+run build-tsan/tests/engine/engine_tests --gtest_filter='HttpClient*:Https*'
 run build-tsan/tests/game/game_tests --gtest_filter='VersionCheck*:*VersionDocument*:Menseki*'
 run build-tsan/tests/reliability/reliability_tests --gtest_filter='VersionCheckOverHttps*'
 echo "ThreadSanitizer: no data race in the HTTP client, HTTPS or the version check"

@@ -4,12 +4,12 @@
 
 #include "bench/support/screens.h"
 #include "engine/scene/director.h"
-#include "results/ranking_scene.h"
-#include "scenes/front/howmany_scene.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/main_scene.h"
-#include "scenes/play/mission_scene.h"
-#include "scenes/play/result_scene.h"
+#include "game/results/ranking_scene.h"
+#include "game/scenes/front/howmany_scene.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/main_scene.h"
+#include "game/scenes/play/mission_scene.h"
+#include "game/scenes/play/result_scene.h"
 
 namespace bench {
 namespace {

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 namespace bench {
 

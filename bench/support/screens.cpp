@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "scenes/play/main_scene.h"
+#include "game/scenes/play/main_scene.h"
 
 namespace bench {
 

@@ -1,8 +1,8 @@
-#include "app/consent_helper.h"
+#include "game/app/consent_helper.h"
 
 #include <new>
 
-#include "app/host_class.h"
+#include "game/app/host_class.h"
 #include "engine/core/log.h"
 #include "engine/platform/java_bridge.h"
 

@@ -1,12 +1,12 @@
-#include "app/game_application.h"
+#include "game/app/game_application.h"
 
-#include "app/screen_setup.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/screen_setup.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/scene/director.h"
-#include "scenes/front/menseki_scene.h"
-#include "session/game_settings_manager.h"
+#include "game/scenes/front/menseki_scene.h"
+#include "game/session/game_settings_manager.h"
 
 namespace tindrakel {
 

@@ -2,7 +2,7 @@
 // on entering the background and on returning to the foreground. Exactly
 // one exists per process.
 #pragma once
-#include "app/accessors.h"
+#include "game/app/accessors.h"
 #include "engine/platform/application.h"
 
 namespace tindrakel {

@@ -1,4 +1,4 @@
-#include "app/host_class.h"
+#include "game/app/host_class.h"
 
 namespace tindrakel {
 

@@ -1,11 +1,11 @@
 // The host activity's native methods and the library's JNI start hook.
-#include "app/native_entry_points.h"
+#include "game/app/native_entry_points.h"
 
 #include <jni.h>
 
 #include <memory>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/backend/jni/jni_host.h"
 #include "engine/backend/jni/jni_java_bridge.h"
 #include "engine/core/log.h"

@@ -1,14 +1,14 @@
-#include "app/scene_base.h"
+#include "game/app/scene_base.h"
 
-#include "app/tindrakel_manager.h"
-#include "widgets/alert_layer.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/widgets/alert_layer.h"
 #include "engine/core/log.h"
 #include "engine/event/event_listener.h"
 #include "engine/platform/device.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
-#include "session/game_settings_manager.h"
+#include "game/session/game_settings_manager.h"
 
 namespace tindrakel {
 namespace {

@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "app/accessors.h"
-#include "app/device_length_type.h"
+#include "game/app/accessors.h"
+#include "game/app/device_length_type.h"
 #include "engine/event/key_code.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"

@@ -1,7 +1,7 @@
-#include "app/screen_setup.h"
+#include "game/app/screen_setup.h"
 
-#include "app/constants.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/constants.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
 

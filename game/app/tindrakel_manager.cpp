@@ -1,18 +1,18 @@
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 
 #include <cstdio>
 #include <new>
 
-#include "app/consent_helper.h"
-#include "app/constants.h"
+#include "game/app/consent_helper.h"
+#include "game/app/constants.h"
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
-#include "scenes/front/menseki_scene.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/main_scene.h"
-#include "scenes/play/result_scene.h"
+#include "game/scenes/front/menseki_scene.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/main_scene.h"
+#include "game/scenes/play/result_scene.h"
 
 namespace tindrakel {
 namespace {

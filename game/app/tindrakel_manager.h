@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/device_length_type.h"
+#include "game/app/device_length_type.h"
 
 namespace tindrakel {
 

@@ -1,4 +1,4 @@
-#include "net/load_new_version_from_xml_manager.h"
+#include "game/net/load_new_version_from_xml_manager.h"
 
 #include <new>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/http_client.h"
-#include "net/version_document.h"
+#include "game/net/version_document.h"
 
 namespace tindrakel {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "net/load_xml_error_no.h"
+#include "game/net/load_xml_error_no.h"
 
 namespace engine {
 class HttpClient;

@@ -1,4 +1,4 @@
-#include "net/version_document.h"
+#include "game/net/version_document.h"
 
 #include <tinyxml2.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "net/load_xml_error_no.h"
+#include "game/net/load_xml_error_no.h"
 
 namespace tindrakel {
 

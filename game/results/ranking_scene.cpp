@@ -1,20 +1,20 @@
-#include "results/ranking_scene.h"
+#include "game/results/ranking_scene.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/constants.h"
-#include "app/layout.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/constants.h"
+#include "game/app/layout.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-#include "results/results_manager.h"
-#include "scenes/front/title_scene.h"
-#include "widgets/alert_layer.h"
-#include "widgets/label_fit.h"
+#include "game/results/results_manager.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/widgets/alert_layer.h"
+#include "game/widgets/label_fit.h"
 
 namespace tindrakel {
 namespace {

@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "app/accessors.h"
-#include "app/scene_base.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 #include "engine/ui/menu_item.h"
-#include "results/results_data.h"
-#include "widgets/loading_layer.h"
+#include "game/results/results_data.h"
+#include "game/widgets/loading_layer.h"
 
 namespace tindrakel {
 

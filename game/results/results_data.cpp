@@ -1,4 +1,4 @@
-#include "results/results_data.h"
+#include "game/results/results_data.h"
 
 #include <cstdio>
 #include <limits>

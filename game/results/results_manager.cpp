@@ -1,9 +1,9 @@
-#include "results/results_manager.h"
+#include "game/results/results_manager.h"
 
 #include <cstdio>
 #include <new>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 

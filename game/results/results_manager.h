@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "results/results_data.h"
+#include "game/results/results_data.h"
 
 namespace tindrakel {
 

@@ -1,4 +1,4 @@
-#include "session/game_settings_manager.h"
+#include "game/session/game_settings_manager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <random>
 #include <utility>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 

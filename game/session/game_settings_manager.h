@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "session/game_enums.h"
+#include "game/session/game_enums.h"
 
 namespace tindrakel {
 

@@ -1,9 +1,9 @@
-#include "widgets/alert_layer.h"
+#include "game/widgets/alert_layer.h"
 
 #include <new>
 
-#include "app/constants.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/constants.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/accessors.h"
+#include "game/app/accessors.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu_item.h"

@@ -1,4 +1,4 @@
-#include "widgets/label_fit.h"
+#include "game/widgets/label_fit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "widgets/loading_layer.h"
+#include "game/widgets/loading_layer.h"
 
 #include <cstdio>
 #include <new>

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
@@ -22,17 +22,17 @@
 #include "engine/platform/settings_store.h"
 #include "engine/scene/label.h"
 #include "engine/ui/text_field.h"
-#include "net/load_new_version_from_xml_manager.h"
-#include "results/ranking_scene.h"
-#include "results/results_manager.h"
-#include "scenes/front/howmany_scene.h"
-#include "scenes/front/howto_scene.h"
-#include "scenes/front/menseki_scene.h"
-#include "scenes/front/settings_scene.h"
-#include "scenes/front/title_scene.h"
-#include "session/game_settings_manager.h"
-#include "support/game/game_fixture.h"
-#include "support/game/results_records.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "game/results/ranking_scene.h"
+#include "game/results/results_manager.h"
+#include "game/scenes/front/howmany_scene.h"
+#include "game/scenes/front/howto_scene.h"
+#include "game/scenes/front/menseki_scene.h"
+#include "game/scenes/front/settings_scene.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/game/results_records.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/settings_store.h"
-#include "results/results_data.h"
-#include "results/results_manager.h"
+#include "game/results/results_data.h"
+#include "game/results/results_manager.h"
 
 extern char** environ;
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/platform/http_client.h"
-#include "net/load_new_version_from_xml_manager.h"
-#include "support/game/game_fixture.h"
-#include "support/local_http_server.h"
-#include "tls_server.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/local_http_server.h"
+#include "tests/reliability/tls_server.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "engine/core/ref.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
-#include "soak_events.h"
-#include "soak_invariants.h"
-#include "soak_version_server.h"
+#include "tests/reliability/soak_events.h"
+#include "tests/reliability/soak_invariants.h"
+#include "tests/reliability/soak_version_server.h"
 
 namespace {
 

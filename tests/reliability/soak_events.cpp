@@ -1,4 +1,4 @@
-#include "soak_events.h"
+#include "tests/reliability/soak_events.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,7 @@
 
 #include "desktop/automation.h"
 #include "desktop/desktop_host.h"
-#include "soak_random.h"
+#include "tests/reliability/soak_random.h"
 
 namespace soak {
 

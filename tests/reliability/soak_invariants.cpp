@@ -1,19 +1,19 @@
-#include "soak_invariants.h"
+#include "tests/reliability/soak_invariants.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string_view>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
-#include "results/results_data.h"
-#include "results/results_manager.h"
-#include "session/game_settings_manager.h"
-#include "widgets/alert_layer.h"
-#include "widgets/loading_layer.h"
+#include "game/results/results_data.h"
+#include "game/results/results_manager.h"
+#include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
+#include "game/widgets/loading_layer.h"
 
 namespace soak {
 namespace {

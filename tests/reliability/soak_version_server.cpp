@@ -1,4 +1,4 @@
-#include "soak_version_server.h"
+#include "tests/reliability/soak_version_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

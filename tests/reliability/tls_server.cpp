@@ -1,4 +1,4 @@
-#include "tls_server.h"
+#include "tests/reliability/tls_server.h"
 
 #include <fcntl.h>
 #include <signal.h>

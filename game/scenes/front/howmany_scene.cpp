@@ -1,18 +1,18 @@
-#include "scenes/front/howmany_scene.h"
+#include "game/scenes/front/howmany_scene.h"
 
 #include <cstdio>
 
-#include "app/constants.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/constants.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/nine_slice_sprite.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/mission_scene.h"
-#include "session/game_settings_manager.h"
-#include "widgets/alert_layer.h"
-#include "widgets/label_fit.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/mission_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
+#include "game/widgets/label_fit.h"
 
 namespace tindrakel {
 namespace {

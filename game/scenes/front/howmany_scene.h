@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_base.h"
+#include "game/app/scene_base.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/text_field.h"
 

@@ -1,10 +1,10 @@
-#include "scenes/front/howto_scene.h"
+#include "game/scenes/front/howto_scene.h"
 
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
-#include "scenes/front/howmany_scene.h"
-#include "scenes/front/title_scene.h"
+#include "game/scenes/front/howmany_scene.h"
+#include "game/scenes/front/title_scene.h"
 
 namespace tindrakel {
 namespace {

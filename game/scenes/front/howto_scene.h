@@ -2,8 +2,8 @@
 // picture and the footer, with a back button (to the title) and a start
 // button (straight to the team set-up) under the footer.
 #pragma once
-#include "app/accessors.h"
-#include "app/scene_base.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 #include "engine/ui/menu_item.h"
 
 namespace tindrakel {

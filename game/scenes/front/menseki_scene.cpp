@@ -1,13 +1,13 @@
-#include "scenes/front/menseki_scene.h"
+#include "game/scenes/front/menseki_scene.h"
 
-#include "app/consent_helper.h"
-#include "app/constants.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/consent_helper.h"
+#include "game/app/constants.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/device.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "scenes/front/title_scene.h"
-#include "widgets/alert_layer.h"
-#include "widgets/loading_layer.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/widgets/alert_layer.h"
+#include "game/widgets/loading_layer.h"
 
 namespace tindrakel {
 namespace {

@@ -1,13 +1,13 @@
-#include "scenes/front/settings_scene.h"
+#include "game/scenes/front/settings_scene.h"
 
-#include "app/consent_helper.h"
-#include "app/layout.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/consent_helper.h"
+#include "game/app/layout.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/menu.h"
-#include "scenes/front/title_scene.h"
-#include "session/game_settings_manager.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/session/game_settings_manager.h"
 
 namespace tindrakel {
 namespace {

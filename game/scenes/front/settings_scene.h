@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
-#include "app/accessors.h"
-#include "app/scene_base.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"

@@ -1,15 +1,15 @@
-#include "scenes/front/title_scene.h"
+#include "game/scenes/front/title_scene.h"
 
 #include <cstdio>
 
-#include "app/constants.h"
+#include "game/app/constants.h"
 #include "engine/platform/device.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
-#include "results/ranking_scene.h"
-#include "scenes/front/howmany_scene.h"
-#include "scenes/front/howto_scene.h"
-#include "scenes/front/settings_scene.h"
+#include "game/results/ranking_scene.h"
+#include "game/scenes/front/howmany_scene.h"
+#include "game/scenes/front/howto_scene.h"
+#include "game/scenes/front/settings_scene.h"
 
 namespace tindrakel {
 namespace {

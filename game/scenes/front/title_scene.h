@@ -2,7 +2,7 @@
 // a large play button and four small buttons (how to play, settings,
 // results, more apps). The back key ends the app.
 #pragma once
-#include "app/scene_base.h"
+#include "game/app/scene_base.h"
 
 namespace tindrakel {
 

@@ -1,4 +1,4 @@
-#include "scenes/play/ball_motion.h"
+#include "game/scenes/play/ball_motion.h"
 
 #include <cmath>
 

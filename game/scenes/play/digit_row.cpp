@@ -1,4 +1,4 @@
-#include "scenes/play/digit_row.h"
+#include "game/scenes/play/digit_row.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "engine/math/geometry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
-#include "scenes/play/separate_digit.h"
+#include "game/scenes/play/separate_digit.h"
 
 namespace tindrakel {
 

@@ -1,16 +1,16 @@
-#include "scenes/play/main_scene.h"
+#include "game/scenes/play/main_scene.h"
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/action/basic_actions.h"
 #include "engine/core/log.h"
 #include "engine/event/event_listener.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/mission_scene.h"
-#include "scenes/play/result_scene.h"
-#include "session/game_settings_manager.h"
-#include "widgets/alert_layer.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/mission_scene.h"
+#include "game/scenes/play/result_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 
 namespace tindrakel {
 namespace {

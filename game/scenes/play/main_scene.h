@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/scene_base.h"
+#include "game/app/scene_base.h"
 #include "engine/event/acceleration.h"
-#include "scenes/play/ball_motion.h"
-#include "scenes/play/digit_row.h"
-#include "session/game_enums.h"
+#include "game/scenes/play/ball_motion.h"
+#include "game/scenes/play/digit_row.h"
+#include "game/session/game_enums.h"
 
 namespace tindrakel {
 

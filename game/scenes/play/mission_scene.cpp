@@ -1,15 +1,15 @@
-#include "scenes/play/mission_scene.h"
+#include "game/scenes/play/mission_scene.h"
 
 #include <stdexcept>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/digit_row.h"
-#include "scenes/play/main_scene.h"
-#include "session/game_settings_manager.h"
-#include "widgets/alert_layer.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/digit_row.h"
+#include "game/scenes/play/main_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 
 namespace tindrakel {
 namespace {

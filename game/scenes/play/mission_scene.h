@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "app/scene_base.h"
+#include "game/app/scene_base.h"
 
 namespace tindrakel {
 

@@ -1,24 +1,24 @@
-#include "scenes/play/result_scene.h"
+#include "game/scenes/play/result_scene.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
-#include "app/layout.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/constants.h"
+#include "game/app/layout.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/action/animate.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
-#include "results/ranking_scene.h"
-#include "results/results_manager.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/separate_digit.h"
-#include "session/game_settings_manager.h"
-#include "widgets/alert_layer.h"
+#include "game/results/ranking_scene.h"
+#include "game/results/results_manager.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/separate_digit.h"
+#include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 
 namespace tindrakel {
 namespace {

@@ -7,13 +7,13 @@
 #pragma once
 #include <cstdint>
 
-#include "app/accessors.h"
-#include "app/scene_base.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 #include "engine/action/basic_actions.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
-#include "widgets/loading_layer.h"
+#include "game/widgets/loading_layer.h"
 
 namespace engine {
 class Label;

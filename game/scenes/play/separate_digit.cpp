@@ -1,4 +1,4 @@
-#include "scenes/play/separate_digit.h"
+#include "game/scenes/play/separate_digit.h"
 
 namespace tindrakel {
 

@@ -1,4 +1,4 @@
-#include "app/consent_helper.h"
+#include "game/app/consent_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/host_class.h"
+#include "game/app/host_class.h"
 #include "engine/platform/in_process_java_bridge.h"
-#include "support/game/game_fixture.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 

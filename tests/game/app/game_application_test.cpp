@@ -1,16 +1,16 @@
-#include "app/game_application.h"
+#include "game/app/game_application.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
-#include "net/load_new_version_from_xml_manager.h"
-#include "scenes/front/menseki_scene.h"
-#include "session/game_settings_manager.h"
-#include "support/game/game_fixture.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "game/scenes/front/menseki_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <iostream>
 #include <string>
 
-#include "app/consent_helper.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/consent_helper.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/in_process_java_bridge.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
-#include "net/load_new_version_from_xml_manager.h"
-#include "scenes/front/menseki_scene.h"
-#include "scenes/front/title_scene.h"
-#include "support/game/game_fixture.h"
-#include "support/game/java_host.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "game/scenes/front/menseki_scene.h"
+#include "game/scenes/front/title_scene.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/game/java_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/consent_helper.h"
-#include "app/native_entry_points.h"
+#include "game/app/consent_helper.h"
+#include "game/app/native_entry_points.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
-#include "scenes/front/title_scene.h"
-#include "scenes/play/main_scene.h"
-#include "scenes/play/result_scene.h"
-#include "session/game_settings_manager.h"
-#include "support/game/game_fixture.h"
+#include "game/scenes/front/title_scene.h"
+#include "game/scenes/play/main_scene.h"
+#include "game/scenes/play/result_scene.h"
+#include "game/session/game_settings_manager.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 

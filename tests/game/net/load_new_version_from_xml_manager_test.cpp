@@ -1,4 +1,4 @@
-#include "net/load_new_version_from_xml_manager.h"
+#include "game/net/load_new_version_from_xml_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/http_client.h"
-#include "support/game/game_fixture.h"
-#include "support/local_http_server.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 

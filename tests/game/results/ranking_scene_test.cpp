@@ -1,15 +1,15 @@
-#include "results/ranking_scene.h"
+#include "game/results/ranking_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/scene/transition.h"
-#include "support/game/game_fixture.h"
-#include "support/game/results_records.h"
-#include "widgets/alert_layer.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/game/results_records.h"
+#include "game/widgets/alert_layer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "results/results_manager.h"
+#include "game/results/results_manager.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/platform/settings_store.h"
-#include "support/game/game_fixture.h"
-#include "support/game/results_records.h"
+#include "tests/support/game/game_fixture.h"
+#include "tests/support/game/results_records.h"
 
 namespace {
 

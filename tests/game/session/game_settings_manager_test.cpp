@@ -1,10 +1,10 @@
-#include "session/game_settings_manager.h"
+#include "game/session/game_settings_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "widgets/alert_layer.h"
+#include "game/widgets/alert_layer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/ui/menu.h"
-#include "support/game/game_fixture.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "widgets/loading_layer.h"
+#include "game/widgets/loading_layer.h"
 
 #include <gtest/gtest.h>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "support/game/game_fixture.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "support/game/game_fixture.h"
+#include "tests/support/game/game_fixture.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "app/host_class.h"
-#include "app/screen_setup.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/host_class.h"
+#include "game/app/screen_setup.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
-#include "session/game_settings_manager.h"
+#include "game/session/game_settings_manager.h"
 
 namespace testing_support {
 namespace {

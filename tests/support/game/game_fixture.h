@@ -11,8 +11,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/recording_audio_backend.h"
 #include "engine/scene/director.h"
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
-#include "support/game/game_harness.h"
+#include "tests/support/game/game_harness.h"
 
 #include <memory>
 
-#include "app/host_class.h"
-#include "app/screen_setup.h"
-#include "app/tindrakel_manager.h"
+#include "game/app/host_class.h"
+#include "game/app/screen_setup.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/event/acceleration.h"
 #include "engine/event/touch.h"
@@ -15,7 +15,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
-#include "session/game_settings_manager.h"
+#include "game/session/game_settings_manager.h"
 
 namespace testing_support {
 namespace {

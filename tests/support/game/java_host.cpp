@@ -1,4 +1,4 @@
-#include "support/game/java_host.h"
+#include "tests/support/game/java_host.h"
 
 #include <dlfcn.h>
 #include <spawn.h>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/host_class.h"
-#include "app/native_entry_points.h"
+#include "game/app/host_class.h"
+#include "game/app/native_entry_points.h"
 
 extern char** environ;
 

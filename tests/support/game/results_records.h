@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/tindrakel_manager.h"
+#include "game/app/tindrakel_manager.h"
 #include "engine/platform/settings_store.h"
 
 namespace testing_support {

@@ -1,0 +1,158 @@
+// The window's event handling, in a real SDL window on SDL's dummy video
+// driver: mouse clicks land on the right node of the scaled-down frame,
+// keys and typing reach the game, window events reach the host hooks.
+#include "desktop/window_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/scene/director.h"
+#include "engine/scene/label.h"
+#include "tests/desktop/headless_host.h"
+
+namespace e2e {
+namespace {
+
+class WindowLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    desktop::Options options = headlessOptions(root() / "data");
+    options.headless = false;
+    options.scriptFile.clear();
+    host = std::make_unique<desktop::DesktopHost>(options, hooks);
+    std::string error;
+    ASSERT_EQ(host->open(error), desktop::DesktopHost::OpenResult::Started) << error;
+  }
+  std::filesystem::path root() const { return dir.path(); }
+  void TearDown() override {
+    host.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  // Where the centre of a node of the demo layer is in the window.
+  SDL_Point windowPointOf(const std::string& path) {
+    std::string reason;
+    engine::Node* node = desktop::findVisibleNode(path, reason);
+    EXPECT_TRUE(node) << reason;
+    if (!node) return {0, 0};
+    const engine::View& view = engine::Director::shared().getView();
+    engine::Vec2 world =
+        node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
+    int width = 0, height = 0;
+    SDL_GetWindowSize(host->window(), &width, &height);
+    engine::Vec2 point = desktop::framePointToWindow(view.convertDesignPointToFrame(world),
+                                                     {static_cast<float>(width), static_cast<float>(height)},
+                                                     view.getFrameSize());
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+  }
+
+  void pushClick(SDL_Point at) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.windowID = SDL_GetWindowID(host->window());
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = at.x;
+      event.button.y = at.y;
+      SDL_PushEvent(&event);
+    }
+  }
+
+  void pushKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.windowID = SDL_GetWindowID(host->window());
+      event.key.keysym.sym = key;
+      SDL_PushEvent(&event);
+    }
+  }
+
+  void pushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(host->window());
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+
+  void pushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(host->window());
+    event.window.event = what;
+    SDL_PushEvent(&event);
+  }
+
+  void pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+
+  std::string statusText() {
+    std::string reason;
+    auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("statusLabel", reason));
+    return label ? label->getString() : reason;
+  }
+
+  engine_test::TempDir dir;
+  DemoHooks hooks;
+  std::unique_ptr<desktop::DesktopHost> host;
+};
+
+TEST_F(WindowLoopTest, TheWindowShowsTheFrameScaledToFitTheScreen) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host->window(), &width, &height);
+  EXPECT_LT(height, 1280);  // the dummy screen is 1024x768
+  EXPECT_NEAR(static_cast<double>(width) / height, 720.0 / 1280, 0.01);
+  // The game still measures the phone's frame, not the window.
+  EXPECT_EQ(engine::Director::shared().getView().getFrameSize(), engine::Size(720, 1280));
+}
+
+TEST_F(WindowLoopTest, ClicksKeysAndTypingReachTheGame) {
+  pushClick(windowPointOf("demoMenu/playBtn"));
+  pushClick(windowPointOf("nameField"));
+  pushText("h");
+  pushText("é");
+  pushKey(SDLK_BACKSPACE);  // into the field: deletes, is no back key
+  pushKey(SDLK_RETURN);     // ends the editing
+  pushKey(SDLK_ESCAPE);
+  pushQuit();
+  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(statusText(), "taps 1, toggle 0, key back, typed h");
+
+  pushKey(SDLK_BACKSPACE);  // no field focused: the back key
+  pushClick(windowPointOf("demoMenu/soundToggle"));
+  pushQuit();
+  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(statusText(), "taps 1, toggle 1, key back, typed h");
+}
+
+TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  pushKey(SDLK_F2);
+  SDL_Event lowMemory{};
+  lowMemory.type = SDL_APP_LOWMEMORY;
+  SDL_PushEvent(&lowMemory);
+  pushQuit();
+  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(hooks.pauses, 1);
+  EXPECT_EQ(hooks.backgrounds, 1);
+  EXPECT_EQ(hooks.foregrounds, 1);
+  EXPECT_EQ(hooks.consentRequests, 1);
+  EXPECT_EQ(hooks.purges, 1);
+}
+
+TEST_F(WindowLoopTest, EndingTheAppEndsTheLoop) {
+  engine::Device::endApplication();
+  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+}
+
+}  // namespace
+}  // namespace e2e
