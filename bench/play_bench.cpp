@@ -68,8 +68,7 @@ class RunningMission {
 
   tindrakel::MainScene* scene() const {
     engine::Scene* running = engine::Director::shared().getRunningScene();
-    if (!running || running->getChildrenCount() < 2) return nullptr;
-    return dynamic_cast<tindrakel::MainScene*>(running->getChildren()[1]);
+    return running ? dynamic_cast<tindrakel::MainScene*>(running->getLayer()) : nullptr;
   }
   bool playing() const { return scene() && scene()->getPlayState() == tindrakel::PlayState::Playing; }
 

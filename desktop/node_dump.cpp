@@ -124,8 +124,7 @@ engine::Scene* shownScene() {
 
 engine::Node* shownLayer() {
   engine::Scene* scene = shownScene();
-  if (!scene || scene->getChildrenCount() < 2) return nullptr;
-  return scene->getChildren()[1];
+  return scene ? scene->getLayer() : nullptr;
 }
 
 std::string sceneJson() {

@@ -5,13 +5,12 @@
 
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/sprite.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
 Animation* Animation::create() {
-  Animation* animation = new (std::nothrow) Animation();
-  if (animation) animation->autorelease();
-  return animation;
+  return engine::create<Animation>();
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
@@ -22,9 +21,7 @@ Animate::Animate(Animation* animation) : FiniteTimeAction(animation->getDuration
 
 Animate* Animate::create(Animation* animation) {
   if (!animation) return nullptr;
-  Animate* animate = new (std::nothrow) Animate(animation);
-  if (animate) animate->autorelease();
-  return animate;
+  return engine::create<Animate>(animation);
 }
 
 void Animate::startWithTarget(Node* target) {

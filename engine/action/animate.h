@@ -5,6 +5,7 @@
 
 #include "engine/action/action.h"
 #include "engine/core/ref_ptr.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ class Animation : public Ref {
   double getDuration() const { return delayPerUnit_ * static_cast<double>(frames_.size()); }
 
  private:
+  ENGINE_CREATABLE;
   Animation() = default;
   std::vector<RefPtr<SpriteFrame>> frames_;
   float delayPerUnit_ = 0;
@@ -37,6 +39,7 @@ class Animate : public FiniteTimeAction {
   void stop() override;
 
  private:
+  ENGINE_CREATABLE;
   explicit Animate(Animation* animation);
   RefPtr<Animation> animation_;
   RefPtr<SpriteFrame> originalFrame_;

@@ -1,23 +1,16 @@
 #include "engine/action/basic_actions.h"
 
 #include <cmath>
-#include <new>
+
+#include "engine/core/create.h"
 
 #include "engine/scene/node.h"
 
 namespace engine {
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-  if (action) action->autorelease();
-  return action;
-}
-}  // namespace
-
-DelayTime* DelayTime::create(double seconds) { return autoreleased(new (std::nothrow) DelayTime(seconds)); }
+DelayTime* DelayTime::create(double seconds) { return engine::create<DelayTime>(seconds); }
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-  return autoreleased(new (std::nothrow) CallFunc(std::move(function)));
+  return engine::create<CallFunc>(std::move(function));
 }
 
 void CallFunc::startWithTarget(Node* target) {
@@ -32,7 +25,7 @@ void CallFunc::update(float) {
 }
 
 MoveTo* MoveTo::create(double seconds, const Vec2& position) {
-  return autoreleased(new (std::nothrow) MoveTo(seconds, position));
+  return engine::create<MoveTo>(seconds, position);
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -49,7 +42,7 @@ EaseOut::EaseOut(FiniteTimeAction* inner, float rate)
 
 EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
   if (!inner) return nullptr;
-  return autoreleased(new (std::nothrow) EaseOut(inner, rate));
+  return engine::create<EaseOut>(inner, rate);
 }
 
 void EaseOut::startWithTarget(Node* target) {
@@ -70,11 +63,11 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     if (!a) return nullptr;
     total += a->getDuration();
   }
-  Sequence* sequence = new (std::nothrow) Sequence(total);
+  Sequence* sequence = engine::create<Sequence>(total);
   if (!sequence) return nullptr;
   sequence->actions_.reserve(actions.size());
   for (FiniteTimeAction* a : actions) sequence->actions_.emplace_back(a);
-  return autoreleased(sequence);
+  return sequence;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -114,7 +107,7 @@ void Sequence::stop() {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
   if (!inner) return nullptr;
-  return autoreleased(new (std::nothrow) RepeatForever(inner));
+  return engine::create<RepeatForever>(inner);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

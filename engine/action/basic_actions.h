@@ -8,6 +8,7 @@
 #include "engine/action/action.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/math/geometry.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ class DelayTime : public FiniteTimeAction {
   void update(float) override {}
 
  private:
+  ENGINE_CREATABLE;
   explicit DelayTime(double seconds) : FiniteTimeAction(seconds) {}
 };
 
@@ -27,6 +29,7 @@ class CallFunc : public FiniteTimeAction {
   void update(float progress) override;
 
  private:
+  ENGINE_CREATABLE;
   explicit CallFunc(std::function<void()> function)
       : FiniteTimeAction(0), function_(std::move(function)) {}
   std::function<void()> function_;
@@ -40,6 +43,7 @@ class MoveTo : public FiniteTimeAction {
   void update(float progress) override;
 
  private:
+  ENGINE_CREATABLE;
   MoveTo(double seconds, const Vec2& position) : FiniteTimeAction(seconds), end_(position) {}
   Vec2 start_;
   Vec2 end_;
@@ -54,6 +58,7 @@ class EaseOut : public FiniteTimeAction {
   void stop() override;
 
  private:
+  ENGINE_CREATABLE;
   EaseOut(FiniteTimeAction* inner, float rate);
   RefPtr<FiniteTimeAction> inner_;
   float rate_;
@@ -71,6 +76,7 @@ class Sequence : public FiniteTimeAction {
   void stop() override;
 
  private:
+  ENGINE_CREATABLE;
   explicit Sequence(double duration) : FiniteTimeAction(duration) {}
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   size_t current_ = 0;
@@ -87,6 +93,7 @@ class RepeatForever : public Action {
   void stop() override;
 
  private:
+  ENGINE_CREATABLE;
   explicit RepeatForever(FiniteTimeAction* inner) : inner_(inner) {}
   RefPtr<FiniteTimeAction> inner_;
 };

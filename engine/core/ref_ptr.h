@@ -1,7 +1,6 @@
 // Intrusive smart pointer over Ref: holds one reference while it points at
 // an object, so "retain the new, release the old" is a plain assignment.
 #pragma once
-#include <new>
 #include <utility>
 
 namespace engine {
@@ -48,19 +47,5 @@ class RefPtr {
  private:
   T* object_ = nullptr;
 };
-
-// Creates T with its creator's reference handed to the autorelease pool,
-// or returns null when init(args...) fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-  T* object = new (std::nothrow) T();
-  if (!object) return nullptr;
-  if (!object->init(std::forward<Args>(args)...)) {
-    delete object;
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
-}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/event/acceleration.h"
 #include "engine/event/key_code.h"
 #include "engine/event/touch.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ class TouchListener : public EventListener {
   bool swallowTouches = false;
 
  private:
+  ENGINE_CREATABLE;
   TouchListener() : EventListener(Type::Touch) {}
 };
 
@@ -54,6 +56,7 @@ class KeyboardListener : public EventListener {
   std::function<void(KeyCode)> onKeyReleased;
 
  private:
+  ENGINE_CREATABLE;
   KeyboardListener() : EventListener(Type::Keyboard) {}
 };
 
@@ -66,6 +69,7 @@ class AccelerationListener : public EventListener {
   void invoke(const Acceleration& sample) const { handler_(context_, sample); }
 
  private:
+  ENGINE_CREATABLE;
   AccelerationListener() : EventListener(Type::Acceleration) {}
   Handler handler_ = nullptr;
   void* context_ = nullptr;

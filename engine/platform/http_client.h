@@ -13,6 +13,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/ref_ptr.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ class HttpRequest : public Ref {
   bool ownerGone() const;
 
  private:
+  ENGINE_CREATABLE;
   HttpRequest() = default;
 
   std::string url_;

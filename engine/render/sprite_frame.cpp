@@ -1,4 +1,5 @@
 #include "engine/render/sprite_frame.h"
+#include "engine/core/create.h"
 
 #include <algorithm>
 #include <new>
@@ -7,15 +8,14 @@ namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-  SpriteFrame* frame = new (std::nothrow) SpriteFrame();
-  if (!frame) return nullptr;
-  frame->texture_ = texture;
-  frame->rect_ = rect;
-  frame->rotated_ = rotated;
-  frame->offset_ = offset;
-  frame->originalSize_ = (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rect.size;
-  frame->autorelease();
-  return frame;
+  return engine::create<SpriteFrame>([&](SpriteFrame& frame) {
+    frame.texture_ = texture;
+    frame.rect_ = rect;
+    frame.rotated_ = rotated;
+    frame.offset_ = offset;
+    frame.originalSize_ = (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rect.size;
+    return true;
+  });
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {

@@ -7,6 +7,7 @@
 #include "engine/core/ref_ptr.h"
 #include "engine/math/geometry.h"
 #include "engine/render/texture.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class SpriteFrame : public Ref {
   bool locate(const Rect& part, Rect& shown, Rect& source) const;
 
  private:
+  ENGINE_CREATABLE;
   SpriteFrame() = default;
   RefPtr<Texture> texture_;
   Rect rect_;

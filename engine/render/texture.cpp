@@ -7,22 +7,15 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
-  Texture* texture = new (std::nothrow) Texture();
-  if (!texture) {
-    logf("Texture: cannot hold %s", fullPath.c_str());
-    return nullptr;
-  }
-  texture->path_ = fullPath;
-  if (!texture->decode()) {
-    delete texture;
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return engine::create<Texture>([&](Texture& texture) {
+    texture.path_ = fullPath;
+    return texture.decode();
+  });
 }
 
 bool Texture::decode() {
@@ -71,15 +64,13 @@ void Texture::releasePixels() {
 }
 
 Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {
-  Texture* texture = new (std::nothrow) Texture();
-  if (!rgba || !texture || !texture->allocate(width, height)) {
+  Texture* texture = rgba ? engine::create<Texture>(&Texture::allocate, width, height) : nullptr;
+  if (!texture) {
     logf("Texture: cannot make a %dx%d picture", width, height);
-    delete texture;
     return nullptr;
   }
   std::memcpy(texture->pixels_, rgba, texture->getByteSize());
   texture->findOpacity();
-  texture->autorelease();
   return texture;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
+#include "engine/core/create.h"
 
 struct SDL_Surface;
 
@@ -54,6 +55,7 @@ class Texture : public Ref {
   void releaseBackendHandle();
 
  private:
+  ENGINE_CREATABLE;
   Texture() = default;
   bool allocate(int width, int height);
   // Decodes path_ into decoded_; a second decode must find the same size.

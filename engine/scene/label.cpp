@@ -8,7 +8,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -63,7 +63,7 @@ void addCoverage(SDL_Surface* glyphs, int left, int top, uint8_t opacity, std::v
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& box, TextHAlignment h, TextVAlignment v) {
-  return createNode<Label>(&Label::initWithTTF, text, fontFile, fontSize, box, h, v);
+  return engine::create<Label>(&Label::initWithTTF, text, fontFile, fontSize, box, h, v);
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& box,

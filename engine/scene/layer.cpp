@@ -1,12 +1,12 @@
 #include "engine/scene/layer.h"
 
 #include "engine/render/renderer.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 
 namespace engine {
 
-Layer* Layer::create() { return createNode<Layer>(&Layer::init); }
+Layer* Layer::create() { return engine::create<Layer>(&Layer::init); }
 
 bool Layer::init() {
   setContentSize(Director::shared().getWinSize());
@@ -14,12 +14,12 @@ bool Layer::init() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-  return createNode<LayerColor>(static_cast<bool (LayerColor::*)(const Color4B&)>(&LayerColor::initWithColor),
+  return engine::create<LayerColor>(static_cast<bool (LayerColor::*)(const Color4B&)>(&LayerColor::initWithColor),
                                 color);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  return createNode<LayerColor>(
+  return engine::create<LayerColor>(
       static_cast<bool (LayerColor::*)(const Color4B&, float, float)>(&LayerColor::initWithColor), color, width,
       height);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& f
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  return createNode<NineSliceSprite>(&NineSliceSprite::initWithSpriteFrame, frame, capInsets);
+  return engine::create<NineSliceSprite>(&NineSliceSprite::initWithSpriteFrame, frame, capInsets);
 }
 
 bool NineSliceSprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {

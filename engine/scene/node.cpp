@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/action/action.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 
 namespace engine {
@@ -12,15 +13,7 @@ namespace {
 uint64_t nextOrderOfArrival = 1;
 }
 
-Node* Node::create() {
-  Node* node = new (std::nothrow) Node();
-  if (node && node->init()) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
-}
+Node* Node::create() { return engine::create<Node>(&Node::init); }
 
 bool Node::init() { return true; }
 

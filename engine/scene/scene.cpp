@@ -1,13 +1,13 @@
 #include "engine/scene/scene.h"
 
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 
 namespace engine {
 
-Camera* Camera::create() { return createNode<Camera>(&Camera::init); }
+Camera* Camera::create() { return engine::create<Camera>(&Camera::init); }
 
-Scene* Scene::create() { return createNode<Scene>(&Scene::init); }
+Scene* Scene::create() { return engine::create<Scene>(&Scene::init); }
 
 bool Scene::init() {
   setContentSize(Director::shared().getWinSize());

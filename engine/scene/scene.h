@@ -20,6 +20,9 @@ class Scene : public Node {
   bool init() override;
   const char* typeName() const override { return "Scene"; }
   Camera* getDefaultCamera() const { return camera_; }
+  // The scene's one layer of the game's own: its second child, after the
+  // default camera. Null while it has none.
+  Node* getLayer() const { return getChildrenCount() < 2 ? nullptr : getChildren()[1]; }
 
  public:
   Scene() = default;

@@ -6,7 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -14,16 +14,16 @@ namespace {
 const std::string kNoName;
 }
 
-Sprite* Sprite::create() { return createNode<Sprite>(&Sprite::init); }
+Sprite* Sprite::create() { return engine::create<Sprite>(&Sprite::init); }
 
-Sprite* Sprite::create(const std::string& file) { return createNode<Sprite>(&Sprite::initWithFile, file); }
+Sprite* Sprite::create(const std::string& file) { return engine::create<Sprite>(&Sprite::initWithFile, file); }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
   return createWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  return createNode<Sprite>(&Sprite::initWithSpriteFrame, frame);
+  return engine::create<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 bool Sprite::init() { return Node::init(); }

@@ -4,20 +4,14 @@
 #include <new>
 
 #include "engine/scene/director.h"
+#include "engine/core/create.h"
 
 namespace engine {
 namespace {
 
 template <typename T>
 T* createTransition(double seconds, Scene* scene, TransitionScene::Edge edge) {
-  T* transition = new (std::nothrow) T();
-  if (!transition) return nullptr;
-  if (!transition->init() || !transition->initWithScene(seconds, scene, edge)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->autorelease();
-  return transition;
+  return create<T>([&](T& transition) { return transition.init() && transition.initWithScene(seconds, scene, edge); });
 }
 
 // Fast start, gentle stop.

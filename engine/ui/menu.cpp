@@ -1,13 +1,13 @@
 #include "engine/ui/menu.h"
 
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/touch_rules.h"
 
 namespace engine {
 
-Menu* Menu::create() { return createNode<Menu>(&Menu::init); }
+Menu* Menu::create() { return engine::create<Menu>(&Menu::init); }
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
   Menu* menu = create();

@@ -1,7 +1,7 @@
 #include "engine/ui/menu_item.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ void MenuItem::activate() {
 
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* pressed, Sprite* disabled,
                                        MenuCallback callback) {
-  return createNode<MenuItemSprite>(&MenuItemSprite::initWithSprites, normal, pressed, disabled,
+  return engine::create<MenuItemSprite>(&MenuItemSprite::initWithSprites, normal, pressed, disabled,
                                     std::move(callback));
 }
 
@@ -123,7 +123,7 @@ void MenuItemSprite::unselected() {
 }
 
 MenuItemToggle* MenuItemToggle::create(std::vector<MenuItem*> items, MenuCallback callback) {
-  return createNode<MenuItemToggle>(&MenuItemToggle::initWithItems, std::move(items), std::move(callback));
+  return engine::create<MenuItemToggle>(&MenuItemToggle::initWithItems, std::move(items), std::move(callback));
 }
 
 bool MenuItemToggle::initWithItems(std::vector<MenuItem*> items, MenuCallback callback) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_rules.h"
 
@@ -43,7 +43,7 @@ float lengthOf(const Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-  return createNode<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
+  return engine::create<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/renderer.h"
-#include "engine/scene/create_node.h"
+#include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_rules.h"
 
@@ -23,7 +23,7 @@ Color4B opaque(const Color3B& color) { return Color4B{color.r, color.g, color.b,
 }  // namespace
 
 TextField* TextField::create(const Size& size, NineSliceSprite* background) {
-  return createNode<TextField>(&TextField::initWithSizeAndBackground, size, background);
+  return engine::create<TextField>(&TextField::initWithSizeAndBackground, size, background);
 }
 
 bool TextField::initWithSizeAndBackground(const Size& size, NineSliceSprite* background) {

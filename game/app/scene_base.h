@@ -15,6 +15,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
+#include "engine/core/create.h"
 
 namespace tindrakel {
 
@@ -29,13 +30,7 @@ template <typename T>
 engine::Scene* createSceneWithLayer() {
   engine::Scene* scene = engine::Scene::create();
   if (!scene) return nullptr;
-  T* layer = new (std::nothrow) T();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    scene->addChild(layer);
-  } else {
-    delete layer;
-  }
+  if (T* layer = engine::create<T>(&T::init)) scene->addChild(layer);
   return scene;
 }
 

@@ -26,8 +26,7 @@ constexpr const char* kEmptyResultRow = "----------_000_000000";
 // The running scene's layer: its second child, after the default camera.
 engine::Node* runningLayer() {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
-  if (!scene || scene->getChildrenCount() < 2) return nullptr;
-  return scene->getChildren()[1];
+  return scene ? scene->getLayer() : nullptr;
 }
 
 void writeFirstLaunchDefaults(engine::SettingsStore& store) {

@@ -6,6 +6,7 @@
 #include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "engine/core/create.h"
 
 namespace tindrakel {
 namespace {
@@ -38,14 +39,7 @@ std::string withoutLowLines(const std::string& name) {
 }  // namespace
 
 ResultsManager* ResultsManager::createResultsManager() {
-  auto* manager = new (std::nothrow) ResultsManager();
-  if (!manager) return nullptr;
-  if (!manager->initResultsManager()) {
-    delete manager;
-    return nullptr;
-  }
-  manager->autorelease();
-  return manager;
+  return engine::create<ResultsManager>(&ResultsManager::initResultsManager);
 }
 
 ResultsManager::~ResultsManager() = default;

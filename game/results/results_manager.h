@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "game/results/results_data.h"
 
@@ -32,6 +33,7 @@ class ResultsManager : public engine::Ref {
   void addDataToResults(const std::string& teamName, int32_t players, int32_t score);
 
  private:
+  ENGINE_CREATABLE;
   ResultsManager() = default;
   void storeRow(int row, const std::string& record);
 

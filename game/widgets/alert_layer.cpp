@@ -9,6 +9,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
 #include "engine/ui/menu.h"
+#include "engine/core/create.h"
 
 namespace tindrakel {
 namespace {
@@ -26,14 +27,7 @@ constexpr float kButtonMargin = 20;
 
 template <typename Init>
 AlertLayer* createAlert(Init init) {
-  auto* alert = new (std::nothrow) AlertLayer();
-  if (!alert) return nullptr;
-  if (!init(*alert)) {
-    delete alert;
-    return nullptr;
-  }
-  alert->autorelease();
-  return alert;
+  return engine::create<AlertLayer>(init);
 }
 
 engine::MenuItemSprite* createAlertButton(const std::string& base, engine::MenuCallback callback) {

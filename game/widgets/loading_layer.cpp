@@ -8,6 +8,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
+#include "engine/core/create.h"
 
 namespace tindrakel {
 namespace {
@@ -18,14 +19,7 @@ constexpr float kSecondsPerFrame = 0.1f;
 }  // namespace
 
 LoadingLayer* LoadingLayer::createLoadingLayer(TindrakelManager* manager) {
-  auto* overlay = new (std::nothrow) LoadingLayer();
-  if (!overlay) return nullptr;
-  if (!overlay->initLoadingLayer(manager)) {
-    delete overlay;
-    return nullptr;
-  }
-  overlay->autorelease();
-  return overlay;
+  return engine::create<LoadingLayer>(&LoadingLayer::initLoadingLayer, manager);
 }
 
 bool LoadingLayer::initLoadingLayer(TindrakelManager* manager) {

@@ -62,8 +62,7 @@ std::string resultsProblem() {
 }
 
 const engine::Node* layerOf(const engine::Scene* scene) {
-  if (!scene || scene->getChildrenCount() < 2) return nullptr;
-  return scene->getChildren()[1];
+  return scene ? scene->getLayer() : nullptr;
 }
 
 std::string sceneProblem(const engine::Node*& layer) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/create.h"
 
 namespace engine {
 namespace {
@@ -233,9 +234,7 @@ class HttpClient::Worker {
 };
 
 HttpRequest* HttpRequest::create() {
-  auto* request = new HttpRequest();
-  request->autorelease();
-  return request;
+  return engine::create<HttpRequest>();
 }
 
 void HttpRequest::setOwner(std::weak_ptr<void> owner) {

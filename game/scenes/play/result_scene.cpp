@@ -69,7 +69,7 @@ engine::Scene* ResultScene::createScene() {
   return scene;
 }
 
-ResultScene* ResultScene::create() { return engine::createAutoreleased<ResultScene>(); }
+ResultScene* ResultScene::create() { return engine::create<ResultScene>(&ResultScene::init); }
 
 bool ResultScene::init() {
   if (!initScene("resultScene")) return false;

@@ -87,8 +87,7 @@ void GameFixture::runScene(engine::Scene* scene) {
 
 engine::Node* GameFixture::runningLayer() const {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
-  if (!scene || scene->getChildrenCount() < 2) return nullptr;
-  return scene->getChildren()[1];
+  return scene ? scene->getLayer() : nullptr;
 }
 
 void GameFixture::pressBack() {

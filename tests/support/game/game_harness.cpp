@@ -78,8 +78,7 @@ GameHarness::~GameHarness() {
 
 engine::Node* GameHarness::runningLayer() {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
-  if (!scene || scene->getChildrenCount() < 2) return nullptr;
-  return scene->getChildren()[1];
+  return scene ? scene->getLayer() : nullptr;
 }
 
 const std::string& GameHarness::runningLayerName() {
