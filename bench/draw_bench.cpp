@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "engine/platform/engine_services.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -128,13 +129,12 @@ bench::Outcome compareFrames(const char* name) {
 }
 
 bench::Outcome spriteScene() {
+  engine::EngineServices services;
   if (!buildSpriteScene()) {
     std::fprintf(stderr, "draw_bench: cannot build the 50-sprite scene\n");
     return bench::Outcome::Failed;
   }
-  const bench::Outcome outcome = compareFrames("draw 50 sprites");
-  engine::Director::shared().reset();
-  return outcome;
+  return compareFrames("draw 50 sprites");
 }
 
 bench::Outcome playScreen() {

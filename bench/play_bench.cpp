@@ -6,38 +6,35 @@
 
 #include <memory>
 
-#include "game/app/screen_setup.h"
 #include "game/app/tindrakel_manager.h"
 #include "bench/support/alloc_counter.h"
-#include "engine/platform/audio_engine.h"
-#include "engine/platform/file_utils.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/recording_audio_backend.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
 #include "game/scenes/play/main_scene.h"
 #include "game/session/game_settings_manager.h"
+#include "tests/support/game/game_harness.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+// Sounds are recorded, not played: the benchmark measures the game, not a mixer.
+engine::EngineServices::Setup silentPhone() {
+  engine::EngineServices::Setup setup;
+  setup.audio = std::make_unique<engine::RecordingAudioBackend>();
+  return setup;
+}
+
 // A phone (720 x 1280) with the generated assets, silent, showing mission 1
 // of a ten-mission game (300 s in the pool) just after its count-down.
 class RunningMission {
  public:
-  RunningMission() {
-    engine::Director& director = engine::Director::shared();
-    director.reset();
-    director.getView().setFrameSize(720, 1280);
-    director.setViewCreated(true);
-    engine::FileUtils::shared().setResourceRoot(TK_TEST_ASSETS);
-    engine::SettingsStore::shared().resetForTests();
-    engine::AudioEngine::setBackend(std::make_unique<engine::RecordingAudioBackend>());
+  RunningMission() : harness_(TK_TEST_ASSETS, silentPhone()) {
     tindrakel::GameSettingsManager::setSeedSource([] { return 2024u; });
-    tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
-    if (!manager) return;
-    tindrakel::applyScreenSetup(*manager);
+    if (!harness_.start({720, 1280})) return;
     // At level 4 a step is velocity / 4, so the rocking below brings the
     // ball back to exactly where it was, however long the benchmark runs.
     engine::SettingsStore::shared().setIntegerForKey(tindrakel::KEY_GAME_LEVEL, 4);
@@ -47,6 +44,7 @@ class RunningMission {
     session->makeMissions();
     // The briefing before a mission loads the digits the play scene shows.
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("digitalnum_sprites.plist");
+    engine::Director& director = engine::Director::shared();
     director.runWithScene(tindrakel::MainScene::createScene());
     for (int frame = 0; frame < 7 * 60 && !playing(); ++frame) director.mainLoop(kFrame);
     // Warm up: the first frames of play settle every capacity.
@@ -54,14 +52,6 @@ class RunningMission {
       rock();
       director.mainLoop(kFrame);
     }
-  }
-  ~RunningMission() {
-    engine::Director::shared().reset();
-    tindrakel::GameSettingsManager::destroyInstance();
-    tindrakel::TindrakelManager::destroyInstance();
-    tindrakel::GameSettingsManager::setSeedSource(nullptr);
-    engine::AudioEngine::setBackend(nullptr);
-    engine::SettingsStore::shared().resetForTests();
   }
   RunningMission(const RunningMission&) = delete;
   RunningMission& operator=(const RunningMission&) = delete;
@@ -87,6 +77,7 @@ class RunningMission {
   }
 
  private:
+  testing_support::GameHarness harness_;
   int phase_ = 0;
 };
 

@@ -7,11 +7,9 @@
 #include "desktop/desktop_device.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
-#include "engine/platform/audio_engine.h"
-#include "engine/platform/device.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
-#include "engine/platform/java_bridge.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 
@@ -66,32 +64,28 @@ SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int
 DesktopHost::DesktopHost(const Options& options, AppHooks& hooks) : options_(options), hooks_(hooks) {}
 
 DesktopHost::~DesktopHost() {
-  engine::Director& director = engine::Director::shared();
-  // No answer may reach a scene that is going away.
-  engine::HttpClient::shared().shutdown();
-  engine::HttpClient::shared().setAllowPlainHttp(false);
-  director.reset();
+  if (services_) {
+    // No answer may reach a scene that is going away, and the scenes go
+    // before the application that made them.
+    services_->http().shutdown();
+    services_->director().reset();
+  }
   hooks_.end();
-  director.setRenderer(nullptr);
+  // The pictures go while the renderer holding their uploads still exists.
+  services_.reset();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  engine::AudioEngine::setBackend(nullptr);
-  engine::AudioEngine::setPathResolver(nullptr);
-  engine::SettingsStore::shared().close();
-  engine::JavaBridge::setShared(nullptr);
-  engine::Device::setBackend(nullptr);
-  engine::Device::setEndRequested(false);
   if (sdlStarted_) SDL_Quit();
 }
 
 DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   OpenResult result = OpenResult::Failed;
-  engine::Device::setEndRequested(false);
-  engine::Director& director = engine::Director::shared();
+  openEngineServices();
+  engine::Director& director = services_->director();
   director.getView().setFrameSize(static_cast<float>(options_.frameWidth),
                                   static_cast<float>(options_.frameHeight));
   if (!openVideo(error, result)) return result;
-  openEngineServices();
+  openSettings();
   if (!openHttp(error)) return result;
   director.setRenderer(renderer_.get());
   director.setViewCreated(true);
@@ -104,29 +98,29 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
 }
 
 void DesktopHost::openEngineServices() {
-  engine::FileUtils& files = engine::FileUtils::shared();
-  files.setResourceRoot(options_.assetsDir);
-  files.setSearchPaths({});
-  engine::AudioEngine::setPathResolver(
-      [](const std::string& name) { return engine::FileUtils::shared().fullPathForFilename(name); });
-
-  std::string data = dataDirectory(options_);
-  if (data.empty()) {
-    engine::log("No $HOME to keep the settings in; they last until the program ends.");
-  } else {
-    files.setWritablePath(data + "/");
-    engine::SettingsStore::shared().open(data + "/settings.sqlite3");
-  }
-
-  engine::Device::setBackend(makeDesktopDevice(options_.language.value_or(languageFromEnvironment()),
-                                               options_.platform, options_.headless));
+  engine::EngineServices::Setup setup;
+  setup.resourceRoot = options_.assetsDir;
+  setup.device = makeDesktopDevice(options_.language.value_or(languageFromEnvironment()), options_.platform,
+                                   options_.headless);
   // Headless runs are silent but still decode and mix every sound.
   if (options_.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudioBackend>());
+  setup.audio = std::make_unique<engine::SdlAudioBackend>();
+  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
+}
+
+// Only once the program can run: a run that cannot start leaves no folder behind.
+void DesktopHost::openSettings() {
+  const std::string data = dataDirectory(options_);
+  if (data.empty()) {
+    engine::log("No $HOME to keep the settings in; they last until the program ends.");
+    return;
+  }
+  services_->files().setWritablePath(data + "/");
+  services_->store().open(data + "/settings.sqlite3");
 }
 
 bool DesktopHost::openHttp(std::string& error) {
-  engine::HttpClient& http = engine::HttpClient::shared();
+  engine::HttpClient& http = services_->http();
   if (!options_.caFile.empty() && !http.setCaFile(options_.caFile)) {
     error = "cannot use the certificate authorities in " + options_.caFile;
     return false;

@@ -1,5 +1,5 @@
-// The desktop program's host: sets the engine up the way a phone would
-// (assets, settings file, device, sounds, HTTP, a frame of the phone's size),
+// The desktop program's host: makes the engine's services the way a phone
+// would (assets, settings file, device, sounds, HTTP, a frame of the phone's size),
 // starts the application, and runs its frames: in a window, or headless
 // into an offscreen frame drawn by SDL's software renderer.
 #pragma once
@@ -13,6 +13,7 @@
 #include "desktop/options.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
+#include "engine/platform/engine_services.h"
 
 namespace desktop {
 
@@ -62,11 +63,14 @@ class DesktopHost {
  private:
   bool openVideo(std::string& error, OpenResult& result);
   void openEngineServices();
+  void openSettings();
   bool openHttp(std::string& error);
 
   Options options_;
   AppHooks& hooks_;
   HostInput input_;
+  // The engine's state for this run: made by open(), gone with the host.
+  std::unique_ptr<engine::EngineServices> services_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   bool sdlStarted_ = false;

@@ -1,6 +1,6 @@
 // Sound effects: play a file once (or looped) at a volume, pause, resume and
-// end everything. The backend is replaceable (SDL_mixer in the program, a
-// recording one in tests); the default one is silent.
+// end everything. The backend belongs to the engine's services (SDL_mixer in
+// the program, a recording one in tests); the default one is silent.
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,6 +19,8 @@ class AudioBackend {
   virtual void end() = 0;
 };
 
+std::unique_ptr<AudioBackend> makeSilentAudioBackend();
+
 class AudioEngine {
  public:
   // A missing file plays nothing and returns -1; that is not an error.
@@ -27,10 +29,10 @@ class AudioEngine {
   static void resumeAll();
   static void end();
 
-  // Null restores the silent backend.
+  // Replaces the current services' backend; null restores the silent one.
   static void setBackend(std::unique_ptr<AudioBackend> backend);
   // Turns an asset name into a full path, or "" when there is no such file.
-  // Null restores the default: the name itself when that file exists.
+  // Null restores the default: the asset search paths.
   static void setPathResolver(std::function<std::string(const std::string&)> resolver);
 };
 

@@ -1,7 +1,6 @@
 #include "engine/platform/device.h"
 
-#include <atomic>
-
+#include "engine/platform/engine_services.h"
 #include "engine/platform/system_opener.h"
 
 namespace engine {
@@ -15,29 +14,24 @@ class DesktopDeviceBackend : public DeviceBackend {
   void endApplication() override { Device::setEndRequested(true); }
 };
 
-std::unique_ptr<DeviceBackend>& backend() {
-  static std::unique_ptr<DeviceBackend> current = std::make_unique<DesktopDeviceBackend>();
-  return current;
-}
-
-std::atomic<bool> endFlag{false};
+DeviceBackend& backend() { return EngineServices::current().device(); }
 
 }  // namespace
 
-LanguageType Device::getCurrentLanguage() { return backend()->language(); }
+std::unique_ptr<DeviceBackend> makeDesktopDeviceBackend() { return std::make_unique<DesktopDeviceBackend>(); }
 
-TargetPlatform Device::getTargetPlatform() { return backend()->targetPlatform(); }
+LanguageType Device::getCurrentLanguage() { return backend().language(); }
 
-bool Device::openURL(const std::string& url) { return backend()->openUrl(url); }
+TargetPlatform Device::getTargetPlatform() { return backend().targetPlatform(); }
 
-void Device::endApplication() { backend()->endApplication(); }
+bool Device::openURL(const std::string& url) { return backend().openUrl(url); }
 
-void Device::setBackend(std::unique_ptr<DeviceBackend> next) {
-  backend() = next ? std::move(next) : std::make_unique<DesktopDeviceBackend>();
-}
+void Device::endApplication() { backend().endApplication(); }
 
-bool Device::endRequested() { return endFlag.load(); }
+void Device::setBackend(std::unique_ptr<DeviceBackend> next) { EngineServices::current().setDevice(std::move(next)); }
 
-void Device::setEndRequested(bool requested) { endFlag.store(requested); }
+bool Device::endRequested() { return EngineServices::current().endRequested().load(); }
+
+void Device::setEndRequested(bool requested) { EngineServices::current().endRequested().store(requested); }
 
 }  // namespace engine

@@ -19,6 +19,10 @@ class DeviceBackend {
   virtual void endApplication() = 0;
 };
 
+// English, Desktop, the system opener, and ending by raising the end flag.
+std::unique_ptr<DeviceBackend> makeDesktopDeviceBackend();
+
+// The current engine services' device.
 class Device {
  public:
   static LanguageType getCurrentLanguage();
@@ -27,8 +31,7 @@ class Device {
   static bool openURL(const std::string& url);
   static void endApplication();
 
-  // Null restores the default backend: English, Desktop, the system opener,
-  // and ending by raising the end flag.
+  // Replaces the current services' backend; null restores the desktop one.
   static void setBackend(std::unique_ptr<DeviceBackend> backend);
 
   // The end flag that the main loop reads to leave after the current frame.

@@ -1,4 +1,5 @@
 #include "engine/platform/file_utils.h"
+#include "engine/platform/engine_services.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,10 +7,7 @@
 
 namespace engine {
 
-FileUtils& FileUtils::shared() {
-  static FileUtils* instance = new FileUtils();  // lives to the end: nodes may ask late
-  return *instance;
-}
+FileUtils& FileUtils::shared() { return EngineServices::current().files(); }
 
 void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
 

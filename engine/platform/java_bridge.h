@@ -18,9 +18,10 @@ class JavaBridge {
   virtual bool callStaticVoidMethod(const std::string& className, const std::string& method,
                                     const std::string& signature) = 0;
 
-  // Never null: an in-process bridge without methods until the host sets one.
+  // The current engine services' bridge. Never null: an in-process bridge
+  // without methods until the host sets one.
   static JavaBridge* shared();
-  // Null restores that empty in-process bridge.
+  // Replaces it; null restores that empty in-process bridge.
   static void setShared(std::unique_ptr<JavaBridge> bridge);
 };
 

@@ -1,13 +1,11 @@
 #include "engine/render/font_cache.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 
-FontCache& FontCache::shared() {
-  static FontCache instance;
-  return instance;
-}
+FontCache& FontCache::shared() { return EngineServices::current().fonts(); }
 
 FontCache::~FontCache() {
   clear();

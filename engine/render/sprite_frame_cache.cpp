@@ -7,6 +7,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/render/sheet_reader.h"
 #include "engine/render/texture_cache.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 
@@ -39,11 +40,7 @@ std::string textureFileFor(const Sheet& sheet, const std::string& plist, const s
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::shared() {
-  // Never destroyed: frames hold textures that must not outlive their cache.
-  static SpriteFrameCache* instance = new SpriteFrameCache();
-  return *instance;
-}
+SpriteFrameCache& SpriteFrameCache::shared() { return EngineServices::current().spriteFrames(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (isSheetLoaded(plist)) return true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 
@@ -18,11 +19,7 @@ std::string keyFor(const std::string& fullPath) {
 }
 }  // namespace
 
-TextureCache& TextureCache::shared() {
-  // Never destroyed: textures outlive static destruction order otherwise.
-  static TextureCache* instance = new TextureCache();
-  return *instance;
-}
+TextureCache& TextureCache::shared() { return EngineServices::current().textures(); }
 
 Texture* TextureCache::addImage(const std::string& file) {
   std::string fullPath = FileUtils::shared().fullPathForFilename(file);

@@ -2,19 +2,13 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/http_client.h"
-#include "engine/render/font_cache.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scene/transition.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 
-Director& Director::shared() {
-  // Never destroyed: nodes released during static destruction still reach it.
-  static Director* instance = new Director();
-  return *instance;
-}
+Director& Director::shared() { return EngineServices::current().director(); }
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) return;
@@ -80,9 +74,6 @@ void Director::reset() {
   eventDispatcher_.removeAllEventListeners();
   eventDispatcher_.setEnabled(true);
   AutoreleasePool::current().drain();
-  SpriteFrameCache::shared().removeAllSpriteFrames();
-  TextureCache::shared().removeAllTextures();
-  FontCache::shared().clear();
   animating_ = true;
   hasView_ = false;
   displayStats_ = false;

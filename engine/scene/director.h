@@ -1,5 +1,5 @@
 // Runs the show: the running scene, scene changes, the frame step, and the
-// shared scheduler, actions, events and view. Scene changes requested
+// scheduler, actions, events and view. Owned by the engine services. Scene changes requested
 // during a frame take effect after its update, never under a call-back.
 #pragma once
 #include <cstdint>
@@ -54,7 +54,8 @@ class Director {
   bool isDisplayStats() const { return displayStats_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
 
-  // Drops the scenes, listeners, actions and caches: the state of a fresh process.
+  // Drops the scenes, listeners, actions and scheduled updates, and the
+  // view's creation mark. The caches are the engine services' to clear.
   void reset();
 
  private:

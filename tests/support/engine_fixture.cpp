@@ -9,15 +9,20 @@
 namespace testing_support {
 
 void EngineFixture::SetUp() {
-  engine::Director& director = engine::Director::shared();
-  director.reset();
-  director.getView().setFrameSize(720, 1280);
-  director.getView().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
-  engine::FileUtils::shared().setResourceRoot(TK_TEST_ASSETS);
+  engine::EngineServices::Setup setup;
+  setup.resourceRoot = TK_TEST_ASSETS;
+  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
+  useDefaultView();
   engine::FileUtils::shared().setSearchPaths({"res", "sounds", "fonts"});
 }
 
-void EngineFixture::TearDown() { engine::Director::shared().reset(); }
+void EngineFixture::TearDown() { services_.reset(); }
+
+void EngineFixture::useDefaultView() {
+  engine::View& view = engine::Director::shared().getView();
+  view.setFrameSize(720, 1280);
+  view.setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
+}
 
 void EngineFixture::step(double seconds) { stepFrames(static_cast<int>(seconds * 60 + 0.5)); }
 

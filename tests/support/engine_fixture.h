@@ -1,12 +1,15 @@
-// A clean engine for each test: fresh director, 720x1280 frame fitted by
-// width, the generated assets on the search paths, frames stepped at 60 Hz.
+// A clean engine for each test: its own engine services (a fresh director,
+// caches and store), a 720x1280 frame fitted by width, the generated assets
+// on the search paths, frames stepped at 60 Hz.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/event/touch.h"
 #include "engine/math/geometry.h"
+#include "engine/platform/engine_services.h"
 #include "engine/scene/node.h"
 
 namespace testing_support {
@@ -15,6 +18,9 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The phone-shaped view every test starts on: 720x1280 pixels, 640x960
+  // design units fitted by width.
+  static void useDefaultView();
 
   // Advances game time in 1/60 s frames.
   void step(double seconds);
@@ -28,6 +34,7 @@ class EngineFixture : public ::testing::Test {
   static engine::Node* find(engine::Node* root, const std::string& path);
 
  private:
+  std::unique_ptr<engine::EngineServices> services_;
   int nextTouchId_ = 1;
 };
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/create.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 namespace {
@@ -244,10 +245,7 @@ void HttpRequest::setOwner(std::weak_ptr<void> owner) {
 
 bool HttpRequest::ownerGone() const { return hasOwner_ && owner_.expired(); }
 
-HttpClient& HttpClient::shared() {
-  static HttpClient client;
-  return client;
-}
+HttpClient& HttpClient::shared() { return EngineServices::current().http(); }
 
 HttpClient::HttpClient() = default;
 

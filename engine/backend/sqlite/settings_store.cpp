@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 namespace {
@@ -243,10 +244,7 @@ bool moveAside(const std::string& path, std::string& asidePath, std::string& rea
 
 }  // namespace
 
-SettingsStore& SettingsStore::shared() {
-  static SettingsStore store;
-  return store;
-}
+SettingsStore& SettingsStore::shared() { return EngineServices::current().store(); }
 
 SettingsStore::SettingsStore() = default;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/engine_services.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/file_utils.h"
@@ -50,7 +51,6 @@ struct Sample {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Director::shared().reset();
     FileUtils::shared().setResourceRoot(dir_.path());
     FileUtils::shared().setSearchPaths({});
     view_.setFrameSize(64, 64);
@@ -65,10 +65,9 @@ class RendererTest : public ::testing::Test {
     sheet_ = TextureCache::shared().addImage("sheet.png");
     ASSERT_NE(sheet_, nullptr);
   }
-  void TearDown() override {
-    renderer_.reset();
-    Director::shared().reset();
-  }
+  void TearDown() override { renderer_.reset(); }
+
+  EngineServices services_;  // a fresh engine for each test
 
   // Draws one frame of the tree and keeps its pixels.
   void drawFrame(Node* root) {

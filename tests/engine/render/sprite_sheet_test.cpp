@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/engine_services.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -74,12 +75,11 @@ bool writeSheetPicture(const std::string& path) {
 class SpriteSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Director::shared().reset();
     FileUtils::shared().setResourceRoot(dir_.path());
     FileUtils::shared().setSearchPaths({});
     ASSERT_TRUE(writeSheetPicture(dir_.file("sheet.png")));
   }
-  void TearDown() override { Director::shared().reset(); }
+  EngineServices services_;  // a fresh engine for each test
 
   std::string writeSheet(const std::string& name, const std::string& text) {
     std::string path = dir_.file(name);

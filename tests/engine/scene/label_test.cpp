@@ -1,3 +1,4 @@
+#include "engine/platform/engine_services.h"
 #include "engine/scene/label.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ namespace {
 
 class LabelTest : public ::testing::Test {
  protected:
-  void SetUp() override { Director::shared().reset(); }
-  void TearDown() override { Director::shared().reset(); }
+  EngineServices services;  // a fresh engine for each test
 
   static Label* make(const std::string& text, float size, Size box = Size()) {
     Label* label = Label::createWithTTF(text, TK_TEST_FONT, size, box);

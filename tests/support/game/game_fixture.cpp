@@ -3,14 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/app/host_class.h"
-#include "game/app/screen_setup.h"
-#include "game/app/tindrakel_manager.h"
-#include "engine/platform/audio_engine.h"
-#include "engine/platform/file_utils.h"
-#include "engine/platform/in_process_java_bridge.h"
-#include "engine/platform/settings_store.h"
-#include "game/session/game_settings_manager.h"
 
 namespace testing_support {
 namespace {
@@ -33,51 +25,22 @@ class TestDevice : public engine::DeviceBackend {
 }  // namespace
 
 void GameFixture::SetUp() {
-  EngineFixture::SetUp();
-  engine::FileUtils::shared().setSearchPaths({});
-  engine::SettingsStore::shared().resetForTests();
-  engine::Device::setBackend(std::make_unique<TestDevice>(device));
+  engine::EngineServices::Setup setup;
+  setup.device = std::make_unique<TestDevice>(device);
   auto audio = std::make_unique<engine::RecordingAudioBackend>();
   audio_ = audio.get();
-  engine::AudioEngine::setBackend(std::move(audio));
-  engine::AudioEngine::setPathResolver(
-      [](const std::string& name) { return engine::FileUtils::shared().fullPathForFilename(name); });
-
-  auto bridge = std::make_unique<engine::InProcessJavaBridge>();
-  const std::string host = tindrakel::hostActivityClass();
-  bridge->addIntMethod(host, "getConsentStatus", "()I", [this] {
-    hostCalls.push_back("getConsentStatus");
-    return consentStatus;
-  });
-  for (const char* method : {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"}) {
-    bridge->addVoidMethod(host, method, "()V", [this, method] { hostCalls.push_back(method); });
-  }
-  engine::JavaBridge::setShared(std::move(bridge));
-  // Missions drawn from a fixed seed sequence keep the tests repeatable.
-  tindrakel::GameSettingsManager::setSeedSource([counter = 0u]() mutable { return 12345u + counter++; });
+  setup.audio = std::move(audio);
+  setup.javaBridge = makeConsentHost(&consentStatus, &hostCalls);
+  harness_ = std::make_unique<GameHarness>(TK_TEST_ASSETS, std::move(setup));
+  useDefaultView();
 }
 
 void GameFixture::TearDown() {
-  engine::Director::shared().reset();
-  tindrakel::GameSettingsManager::destroyInstance();
-  tindrakel::TindrakelManager::destroyInstance();
-  tindrakel::GameSettingsManager::setSeedSource(nullptr);
-  engine::JavaBridge::setShared(nullptr);
-  engine::AudioEngine::setBackend(nullptr);
-  engine::AudioEngine::setPathResolver(nullptr);
-  engine::Device::setBackend(nullptr);
-  engine::SettingsStore::shared().resetForTests();
-  engine::FileUtils::shared().setSearchPaths({});
+  harness_.reset();
   EngineFixture::TearDown();
 }
 
-void GameFixture::startManager(engine::Size frame) {
-  engine::Director::shared().getView().setFrameSize(frame.width, frame.height);
-  engine::Director::shared().setViewCreated(true);
-  tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
-  ASSERT_NE(manager, nullptr);
-  tindrakel::applyScreenSetup(*manager);
-}
+void GameFixture::startManager(engine::Size frame) { ASSERT_TRUE(harness_->start(frame)); }
 
 void GameFixture::runScene(engine::Scene* scene) {
   ASSERT_NE(scene, nullptr);

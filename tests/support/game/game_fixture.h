@@ -1,9 +1,11 @@
-// A phone for the game's tests: a chosen frame size and language, the
-// settings store in memory (or a real file), recorded sounds and opened
-// addresses, a host with the consent methods, and the app manager measured
-// and set up as start-up does.
+// A phone for the game's tests, built on the game harness (the same start-up
+// as the benchmarks'): a chosen frame size and language, the settings store
+// in memory (or a real file), recorded sounds and opened addresses, a host
+// with the consent methods, and the app manager measured and set up as
+// start-up does.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/platform/recording_audio_backend.h"
 #include "engine/scene/director.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/game/game_harness.h"
 #include "tests/support/log_capture.h"
 
 namespace testing_support {
@@ -56,7 +59,8 @@ class GameFixture : public EngineFixture {
   std::vector<std::string> hostCalls;
 
  private:
-  engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
+  std::unique_ptr<GameHarness> harness_;
+  engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the engine services
 };
 
 }  // namespace testing_support

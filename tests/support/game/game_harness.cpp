@@ -2,19 +2,16 @@
 
 #include <memory>
 
-#include "game/app/host_class.h"
-#include "game/app/screen_setup.h"
-#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/event/acceleration.h"
 #include "engine/event/touch.h"
-#include "engine/platform/audio_engine.h"
 #include "engine/platform/device.h"
-#include "engine/platform/file_utils.h"
 #include "engine/platform/in_process_java_bridge.h"
-#include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
+#include "game/app/host_class.h"
+#include "game/app/screen_setup.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/session/game_settings_manager.h"
 
 namespace testing_support {
@@ -29,51 +26,63 @@ class QuietDevice : public engine::DeviceBackend {
   void endApplication() override {}
 };
 
-// The host's consent methods: the user has not answered yet.
-std::unique_ptr<engine::JavaBridge> consentHost() {
-  auto bridge = std::make_unique<engine::InProcessJavaBridge>();
-  const std::string host = tindrakel::hostActivityClass();
-  bridge->addIntMethod(host, "getConsentStatus", "()I", [] { return 0; });
-  for (const char* method :
-       {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
-    bridge->addVoidMethod(host, method, "()V", [] {});
-  return bridge;
+engine::EngineServices::Setup quietSetup() {
+  static const int unanswered = 0;
+  engine::EngineServices::Setup setup;
+  setup.device = std::make_unique<QuietDevice>();
+  setup.javaBridge = makeConsentHost(&unanswered, nullptr);
+  return setup;
 }
 
 }  // namespace
 
-GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame) {
-  engine::Director& director = engine::Director::shared();
-  director.reset();
-  engine::FileUtils::shared().setResourceRoot(assetsDir);
-  engine::FileUtils::shared().setSearchPaths({});
-  engine::SettingsStore::shared().resetForTests();
-  engine::Device::setBackend(std::make_unique<QuietDevice>());
-  engine::AudioEngine::setBackend(nullptr);
-  engine::JavaBridge::setShared(consentHost());
+std::unique_ptr<engine::JavaBridge> makeConsentHost(const int* status, std::vector<std::string>* calls) {
+  auto bridge = std::make_unique<engine::InProcessJavaBridge>();
+  const std::string host = tindrakel::hostActivityClass();
+  bridge->addIntMethod(host, "getConsentStatus", "()I", [status, calls] {
+    if (calls) calls->push_back("getConsentStatus");
+    return *status;
+  });
+  for (const char* method : {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"}) {
+    bridge->addVoidMethod(host, method, "()V", [method, calls] {
+      if (calls) calls->push_back(method);
+    });
+  }
+  return bridge;
+}
+
+GameHarness::GameHarness(const std::string& assetsDir, engine::EngineServices::Setup setup) {
+  setup.resourceRoot = assetsDir;
+  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
   // Every run draws the same missions.
   tindrakel::GameSettingsManager::setSeedSource([counter = 0u]() mutable { return 12345u + counter++; });
+}
 
+GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame) : GameHarness(assetsDir, quietSetup()) {
+  start(frame);
+}
+
+GameHarness::~GameHarness() {
+  // The scenes go first: they hold the managers.
+  services_->director().reset();
+  tindrakel::GameSettingsManager::destroyInstance();
+  tindrakel::TindrakelManager::destroyInstance();
+  tindrakel::GameSettingsManager::setSeedSource(nullptr);
+  services_.reset();
+}
+
+bool GameHarness::start(engine::Size frame) {
+  engine::Director& director = services_->director();
   director.getView().setFrameSize(frame.width, frame.height);
   director.setViewCreated(true);
   tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
   if (!manager) {
     engine::log("GameHarness: no app manager");
-    return;
+    return false;
   }
   tindrakel::applyScreenSetup(*manager);
   ready_ = true;
-}
-
-GameHarness::~GameHarness() {
-  engine::Director::shared().reset();
-  tindrakel::GameSettingsManager::destroyInstance();
-  tindrakel::TindrakelManager::destroyInstance();
-  tindrakel::GameSettingsManager::setSeedSource(nullptr);
-  engine::JavaBridge::setShared(nullptr);
-  engine::Device::setBackend(nullptr);
-  engine::SettingsStore::shared().resetForTests();
-  engine::FileUtils::shared().setSearchPaths({});
+  return true;
 }
 
 engine::Node* GameHarness::runningLayer() {

@@ -1,26 +1,39 @@
-// The game on a phone, for programs that drive it without a test framework
-// (benchmarks, tools): the engine reset to a frame of the given size, the
-// generated assets, the settings store in memory, an English desktop device
-// that opens nothing, silent sounds, the host's consent methods, a fixed
-// mission seed, and the app manager measured and set up as start-up does.
-// One harness at a time; it undoes all of this when it goes.
+// The game on a phone, as start-up builds it, for the game's test fixture
+// and for programs that drive the game without a test framework
+// (benchmarks, tools). It owns a fresh set of engine services (the generated
+// assets, the settings store in memory unless a file is named, the device,
+// sounds and host methods chosen by the caller), a fixed mission seed, and,
+// once started, the app manager measured and set up as start-up does. When it
+// goes, the game's singletons go as the application's destruction ends them,
+// then the engine services. One harness at a time.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/geometry.h"
+#include "engine/platform/engine_services.h"
 #include "engine/scene/node.h"
 
 namespace testing_support {
 
 class GameHarness {
  public:
+  // Services chosen by the caller; the assets folder becomes their resource root.
+  GameHarness(const std::string& assetsDir, engine::EngineServices::Setup setup);
+  // An English desktop that opens nothing, silent sounds, consent unanswered;
+  // started at once on a frame of this size.
   GameHarness(const std::string& assetsDir, engine::Size frame);
   ~GameHarness();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
 
-  // False (with a log line) when the app manager could not be made.
+  // Sets the frame, creates the app manager (first-launch defaults,
+  // measuring) and applies the design resolution and search paths, as
+  // start-up does. False (with a log line) when the app manager could not be made.
+  bool start(engine::Size frame);
   bool ready() const { return ready_; }
+  engine::EngineServices& services() { return *services_; }
 
   // The running scene's layer (its second child), or null.
   static engine::Node* runningLayer();
@@ -41,8 +54,13 @@ class GameHarness {
   static void tilt(double x, double y, double z = -1);
 
  private:
+  std::unique_ptr<engine::EngineServices> services_;
   bool ready_ = false;
   int nextTouchId_ = 1;
 };
+
+// The host activity's consent methods, answering `status` until changed;
+// each call is appended to `calls` when it is given.
+std::unique_ptr<engine::JavaBridge> makeConsentHost(const int* status, std::vector<std::string>* calls);
 
 }  // namespace testing_support
