@@ -76,8 +76,7 @@ std::string withoutTrailingSpaces(std::string_view text) {
   return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-void wrapParagraph(std::string_view paragraph, int wrapWidth, const MeasureText& measure,
-                   std::vector<TextLine>& lines) {
+std::vector<Glyph> glyphsOf(std::string_view paragraph) {
   std::vector<Glyph> glyphs;
   for (size_t pos = 0; pos < paragraph.size();) {
     size_t offset = pos;
@@ -85,11 +84,109 @@ void wrapParagraph(std::string_view paragraph, int wrapWidth, const MeasureText&
     decode(paragraph, pos, codePoint);
     glyphs.push_back({offset, codePoint});
   }
+  return glyphs;
+}
+
+// The text of glyphs [from, to), without the spaces a break drops.
+std::string sliceOf(std::string_view paragraph, const std::vector<Glyph>& glyphs, size_t from, size_t to) {
+  auto offsetOf = [&](size_t i) { return i < glyphs.size() ? glyphs[i].offset : paragraph.size(); };
+  return withoutTrailingSpaces(paragraph.substr(offsetOf(from), offsetOf(to) - offsetOf(from)));
+}
+
+size_t skipSpaces(const std::vector<Glyph>& glyphs, size_t i) {
+  while (i < glyphs.size() && glyphs[i].codePoint == U' ') ++i;
+  return i;
+}
+
+bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+bool isKatakana(char32_t c) { return (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F); }
+bool isKanji(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == U'々'; }
+
+bool hasWide(const std::vector<Glyph>& glyphs) {
+  for (const Glyph& glyph : glyphs)
+    if (isWide(glyph.codePoint)) return true;
+  return false;
+}
+
+// How much a break before glyph i hurts the reading. Japanese has no spaces,
+// so a word's end is guessed from the script changing: a phrase ends after
+// its particles and endings (hiragana) where the next word (kanji, katakana,
+// Latin) starts. Breaking inside one word is the last resort.
+int breakPenalty(const std::vector<Glyph>& glyphs, size_t i) {
+  const char32_t before = glyphs[i - 1].codePoint;
+  const char32_t after = glyphs[i].codePoint;
+  if (before == U' ' || isClosing(before) || isOpening(after)) return 0;
+  if (isHiragana(before) && !isHiragana(after)) return 0;
+  if ((isKanji(before) && isKatakana(after)) || (isKatakana(before) && isKanji(after))) return 20;
+  if ((isKanji(before) || isKatakana(before)) && isHiragana(after)) return 30;
+  return 100;
+}
+
+// Lines of Chinese, Japanese or Korean text chosen together rather than one
+// at a time: each line's unused width, each break's penalty and a last line
+// left with a mere character or two all count, and the cheapest whole set
+// wins. So "ゲーム結果の取得に失敗しました。" breaks after "に", not before "た。".
+// False when no set of lines fits (a word wider than the line).
+bool wrapBalanced(std::string_view paragraph, const std::vector<Glyph>& glyphs, int wrapWidth,
+                  const MeasureText& measure, std::vector<TextLine>& lines) {
   const size_t count = glyphs.size();
-  auto offsetOf = [&](size_t i) { return i < count ? glyphs[i].offset : paragraph.size(); };
-  auto slice = [&](size_t from, size_t to) {
-    return withoutTrailingSpaces(paragraph.substr(offsetOf(from), offsetOf(to) - offsetOf(from)));
-  };
+  constexpr double kUnreachable = 1e18;
+  constexpr double kPerLine = 10;
+  std::vector<double> best(count + 1, kUnreachable);  // cheapest lines up to a start
+  std::vector<size_t> from(count + 1, 0);
+  std::vector<int> widthTo(count + 1, 0);
+  best[0] = 0;
+  for (size_t start = 0; start < count; start = skipSpaces(glyphs, start + 1)) {
+    if (best[start] >= kUnreachable) continue;
+    for (size_t end = start + 1; end <= count; ++end) {
+      if (end < count && !canBreakBefore(glyphs, end)) continue;
+      const std::string text = sliceOf(paragraph, glyphs, start, end);
+      if (text.empty()) continue;
+      const int width = measure(text);
+      if (width > wrapWidth) break;
+      const size_t next = skipSpaces(glyphs, end);
+      double cost = best[start] + kPerLine;
+      const double slack = static_cast<double>(wrapWidth - width) / wrapWidth;
+      if (next < count) {
+        cost += slack * slack * 100 + breakPenalty(glyphs, end);
+      } else if (start > 0 && end - start <= 2) {
+        cost += 50;  // a lone last character or two
+      }
+      if (cost < best[next]) {
+        best[next] = cost;
+        from[next] = start;
+        widthTo[next] = width;
+      }
+    }
+  }
+  if (best[count] >= kUnreachable) return false;
+  std::vector<size_t> starts;
+  for (size_t end = count; end > 0; end = from[end]) starts.push_back(end);
+  for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+    const size_t end = *it;
+    const size_t start = from[end];
+    lines.push_back({sliceOf(paragraph, glyphs, start, end), widthTo[end]});
+  }
+  return true;
+}
+
+// Beyond this many characters a paragraph is wrapped greedily: choosing
+// lines together measures many candidate lines per character.
+constexpr size_t kMostBalancedGlyphs = 200;
+
+void wrapParagraph(std::string_view paragraph, int wrapWidth, const MeasureText& measure,
+                   std::vector<TextLine>& lines) {
+  const std::vector<Glyph> glyphs = glyphsOf(paragraph);
+  const size_t count = glyphs.size();
+  auto slice = [&](size_t from, size_t to) { return sliceOf(paragraph, glyphs, from, to); };
+  if (count <= kMostBalancedGlyphs && hasWide(glyphs)) {
+    const int whole = measure(slice(0, count));
+    if (whole <= wrapWidth) {
+      lines.push_back({slice(0, count), whole});
+      return;
+    }
+    if (wrapBalanced(paragraph, glyphs, wrapWidth, measure, lines)) return;
+  }
 
   size_t start = 0;
   while (start < count) {

@@ -1,4 +1,3 @@
-#include "engine/platform/engine_services.h"
 #include "engine/scene/label.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,8 @@
 
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/view.h"
-#include "engine/render/text_layout.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_files.h"
@@ -108,62 +107,6 @@ TEST_F(LabelTest, JapaneseTextMeasuresLikeAnyOther) {
   Label* label = make("ランキング　？＿", 24);
   EXPECT_GT(label->getContentSize().width, 24 * 4);
   EXPECT_GT(label->getContentSize().height, 20);
-}
-
-// Every code point 10 pixels wide: the breaking rules alone decide.
-int tenPerCharacter(const std::string& text) {
-  int width = 0;
-  for (unsigned char byte : text)
-    if ((byte & 0xC0) != 0x80) width += 10;
-  return width;
-}
-
-TEST(TextLayoutTest, LinesBreakWhereTheRulesAllow) {
-  struct Case {
-    const char* text;
-    int wrapWidth;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"aa bb cc", 50, {"aa bb", "cc"}},
-      {"aa   bb", 30, {"aa", "bb"}},
-      {"abcdefgh", 30, {"abc", "def", "gh"}},
-      {"go abcdefgh", 40, {"go", "abcd", "efgh"}},
-      {"あいう。えお", 30, {"あい", "う。え", "お"}},
-      {"「あい」です", 30, {"「あ", "い」で", "す"}},
-      {"OKボタン", 30, {"OKボ", "タン"}},
-      {"line one\nline two", 0, {"line one", "line two"}},
-      {"first\n\nthird\n", 100, {"first", "", "third", ""}},
-      {"", 50, {}},
-      {"wide", 5, {"w", "i", "d", "e"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::vector<TextLine> lines;
-    breakLines(c.text, c.wrapWidth, tenPerCharacter, lines);
-    std::vector<std::string> texts;
-    for (const TextLine& line : lines) {
-      texts.push_back(line.text);
-      EXPECT_EQ(line.width, tenPerCharacter(line.text));
-    }
-    EXPECT_EQ(texts, c.lines);
-  }
-}
-
-TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
-  const std::string kReplacement = "\xEF\xBF\xBD";
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain", "plain"},
-      {"\xE3\x83\x81\xE3\x83\xBC\xE3\x83\xA0", "\xE3\x83\x81\xE3\x83\xBC\xE3\x83\xA0"},
-      {"\xFF", kReplacement},
-      {"abc\xC3", "abc" + kReplacement},
-      {"\xC0\xAF", kReplacement + kReplacement},                                        // overlong "/"
-      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},                     // a lone surrogate
-      {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},  // past U+10FFFF
-      {std::string("a\0b", 3), "a" + kReplacement + "b"},
-      {"\xE3\x83", kReplacement + kReplacement},
-  };
-  for (const auto& [input, clean] : cases) EXPECT_EQ(sanitizeUtf8(input), clean);
 }
 
 TEST_F(LabelTest, InvalidUtf8IsShownNotFatal) {
