@@ -15,6 +15,7 @@ from multiprocessing import Pool
 from . import catalogue
 from .build import check_doubled, run_job
 from .font_install import install_font
+from .palette_header import write_header
 from .sounds import SOUNDS, sound_job
 
 
@@ -22,6 +23,8 @@ def main():
     repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap = argparse.ArgumentParser(description="Draw Tindrakel's pictures, sheets and sounds.")
     ap.add_argument("--out", default=os.path.join(repo, "assets"), help="output folder (default: assets/)")
+    ap.add_argument("--palette-header", metavar="PATH",
+                    help="also write the palette as a C++ header to PATH")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
     args = ap.parse_args()
     start = time.time()
@@ -54,6 +57,8 @@ def main():
             results = pool.map(run_job, jobs, chunksize=1)
             snd.get()
     install_font(out)
+    if args.palette_header:
+        write_header(args.palette_header)
 
     nframes = check_doubled(results)
     print("make_assets: %d sheets (%d frames), %d pictures, %d sounds and the font in %s (%.1f s)"
