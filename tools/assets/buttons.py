@@ -6,7 +6,7 @@ from PIL import Image
 from .canvas import Canvas
 from .frame import supersampling
 from .palette import CORAL, FLOOR, INK, LEAF, SUN, WHITE, alpha, darker
-from .typeface import text_width
+from .typeface import JA_MIN, text_width
 
 
 STYLES = {
@@ -101,14 +101,14 @@ def text_style(style):
     return tcol, tout
 
 
-def label2(en, ja=None, en_size=32, ja_size=16, icon=None, icon_w=0):
+def label2(en, ja=None, en_size=32, ja_size=JA_MIN, icon=None, icon_w=0):
     """Button content: a bold English word with an optional small Japanese line
     and an optional icon drawn left of the words."""
 
     def draw(c, w, h, style):
         tcol, tout = text_style(style)
         ow = 2.2 if tout else 0
-        block_w = max(text_width(en, en_size), text_width(ja, ja_size) if ja else 0)
+        block_w = max(text_width(en, en_size, 0.05), text_width(ja, ja_size, 0.03) if ja else 0)
         block_w = min(block_w, w - 40 - (icon_w + 10 if icon else 0))
         total = block_w + (icon_w + 10 if icon else 0)
         x0 = (w - total) / 2

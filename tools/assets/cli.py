@@ -16,7 +16,7 @@ from . import catalogue
 from .build import check_doubled, run_job
 from .font_install import install_font
 from .palette_header import write_header
-from .sounds import SOUNDS, sound_job
+from .sounds import SOUNDS, loudness_table, sound_job
 
 
 def main():
@@ -55,12 +55,14 @@ def main():
         with Pool(processes=max(1, min(nproc, 8)), initializer=catalogue.load) as pool:
             snd = pool.map_async(sound_job, [(n, out, tmp) for n in SOUNDS])
             results = pool.map(run_job, jobs, chunksize=1)
-            snd.get()
+            measured = snd.get()
     install_font(out)
     if args.palette_header:
         write_header(args.palette_header)
 
     nframes = check_doubled(results)
+    for line in loudness_table(measured):
+        print("make_assets: " + line)
     print("make_assets: %d sheets (%d frames), %d pictures, %d sounds and the font in %s (%.1f s)"
           % (len(catalogue.SHEETS), nframes, len(catalogue.PICTURE_BY_NAME), len(SOUNDS), out, time.time() - start))
 

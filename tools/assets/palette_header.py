@@ -6,6 +6,7 @@ import os
 
 from .palette import ROLES
 
+
 HEAD = """\
 // The game's colours, written by the asset generator from
 // tools/assets/palette.py: change a colour there, never here.

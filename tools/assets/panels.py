@@ -41,7 +41,7 @@ def ribbon(c, w, h, col, en, ja, en_size=34, ja_size=18, tcol=INK):
 def titled(c, en, ja, icon, icon_w=52):
     """Scene title: icon, a large English word and the Japanese word under it."""
     w, h = c.w, c.h
-    tw = text_width(en, 42) + 8
+    tw = text_width(en, 42, 0.05) + 8
     x0 = (w - (icon_w + 16 + tw)) / 2
     icon(c, x0 + icon_w / 2, h / 2 - 2)
     cx = x0 + icon_w + 16 + tw / 2

@@ -6,6 +6,8 @@ import wave
 
 import numpy as np
 
+from .loudness import integrated
+
 
 SR = 44100
 
@@ -119,14 +121,46 @@ SOUNDS = {
 }
 
 
-def write_sound(name, outdir, tmp):
+# Every sound is brought to one loudness, so a click, the burst and the
+# fanfares sit together at one volume.
+TARGET_LUFS = -18.0
+PEAK = 0.89  # -1 dBFS: headroom for the encoder's overshoot
+
+
+def shaped(name):
+    """The sound with short fades, so it starts and ends without a click."""
     sig = SOUNDS[name]()
     n = len(sig)
     fade_in, fade_out = int(SR * 0.002), int(SR * 0.02)
     sig[:fade_in] *= np.linspace(0, 1, fade_in)
     sig[n - fade_out:] *= np.linspace(1, 0, fade_out)
-    sig = sig / max(1e-9, np.max(np.abs(sig))) * 0.8
-    pcm = (sig * 32767).astype("<i2").tobytes()
+    return sig
+
+
+def limited(sig, gain):
+    """The signal times gain, its peaks rounded off softly below PEAK."""
+    return PEAK * np.tanh(gain * sig / PEAK)
+
+
+def balanced(sig):
+    """The signal at TARGET_LUFS.  The gain is refined on the measured
+    loudness: the soft limit lets a short, spiky sound (a click, the burst)
+    reach the loudness of a held note without clipping."""
+    gain = 1.0
+    for _ in range(16):
+        out = limited(sig, gain)
+        miss = TARGET_LUFS - integrated(out, SR)
+        if abs(miss) < 0.05:
+            break
+        gain *= 10 ** (miss / 20)
+    return out
+
+
+def write_sound(name, outdir, tmp):
+    """Writes sounds/NAME.ogg and returns (name, loudness in LUFS and sample
+    peak in dBFS of the encoded file, as it decodes)."""
+    sig = balanced(shaped(name))
+    pcm = np.round(sig * 32767).astype("<i2").tobytes()
     wav = os.path.join(tmp, name + ".wav")
     with wave.open(wav, "wb") as w:
         w.setnchannels(1)
@@ -135,9 +169,23 @@ def write_sound(name, outdir, tmp):
         w.writeframes(pcm)
     ogg = os.path.join(outdir, "sounds", name + ".ogg")
     subprocess.run(["oggenc", "--quiet", "-q", "5", "--serial", "4711", "-o", ogg, wav], check=True)
-    return name
+    decoded = os.path.join(tmp, name + ".decoded.wav")
+    subprocess.run(["oggdec", "--quiet", "-o", decoded, ogg], check=True)
+    with wave.open(decoded, "rb") as w:
+        played = np.frombuffer(w.readframes(w.getnframes()), "<i2") / 32768.0
+    return name, integrated(played, SR), 20 * np.log10(max(1e-9, float(np.max(np.abs(played)))))
 
 
 def sound_job(job):
     name, outdir, tmp = job
     return write_sound(name, outdir, tmp)
+
+
+def loudness_table(measured):
+    """Lines of the loudness table, one per sound, with the spread of the set."""
+    lines = ["sound       loudness   peak"]
+    for name, lufs, peak in measured:
+        lines.append("%-10s %6.1f LUFS %5.1f dBFS" % (name, lufs, peak))
+    values = [m[1] for m in measured]
+    lines.append("spread %.1f LU around %.1f LUFS" % (max(values) - min(values), TARGET_LUFS))
+    return lines

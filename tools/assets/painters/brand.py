@@ -3,26 +3,29 @@ paper background behind every screen."""
 
 from ..palette import (BALLS, BALL_ORDER, BLUE, CORAL, FLOOR, INK, LEAF, PAPER, PINK, SUN, WHITE,
                        alpha, darker, lighter)
-from ..typeface import text_width
+from ..text import run_offsets
 
 
 BG_W, BG_H = 768, 1504  # covers a 4:3 tablet (720 wide) and a 21:9 phone (1494 high)
 
 WORD_COLOURS = [CORAL, BLUE, SUN, LEAF, PINK, CORAL, BLUE, SUN, LEAF]
+WORDMARK_BOLD = 0.06
 
 
 def wordmark(c, cx, cy, size, ow=None):
+    """The game's name, one colour a letter, kerned as one word: the shadow,
+    then every outline, then every letter, so no outline covers a letter."""
     word = "Tindrakel"
     ow = size * 0.1 if ow is None else ow
-    total = text_width(word, size)
-    x = cx - total / 2
-    for i, ch in enumerate(word):
-        c.text(x + 4, cy + 6, ch, size, alpha(INK, 0.22), "lm", bold=0.03, outline=alpha(INK, 0.22), ow=ow)
-        x += text_width(ch, size)
-    x = cx - total / 2
-    for i, ch in enumerate(word):
-        c.text(x, cy, ch, size, WORD_COLOURS[i], "lm", bold=0.03, outline=INK, ow=ow)
-        x += text_width(ch, size)
+    offsets, total = run_offsets(list(word), size, WORDMARK_BOLD)
+    x0 = cx - total / 2
+    shadow = alpha(INK, 0.22)
+    for ch, off in zip(word, offsets):
+        c.text(x0 + off + 4, cy + 6, ch, size, shadow, "lm", bold=WORDMARK_BOLD, outline=shadow, ow=ow)
+    for ch, off in zip(word, offsets):
+        c.text(x0 + off, cy, ch, size, INK, "lm", bold=WORDMARK_BOLD, outline=INK, ow=ow)
+    for ch, off, col in zip(word, offsets, WORD_COLOURS):
+        c.text(x0 + off, cy, ch, size, col, "lm", bold=WORDMARK_BOLD)
 
 
 def ball_at(c, cx, cy, r, key):

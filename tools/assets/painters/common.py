@@ -13,7 +13,7 @@ def draw_header(c):
     band(c, w, h, INK, "center")
     cy = 44
     c.text(w / 2, cy, "Tindrakel", 40, FLOOR, "mm", bold=0.05)
-    half = text_width("Tindrakel", 40) / 2 + 30
+    half = text_width("Tindrakel", 40, 0.05) / 2 + 30
     for i, key in enumerate(BALL_ORDER):
         side = -1 if i < 2 else 1
         off = half + (i % 2 if side > 0 else 1 - i % 2) * 22
@@ -34,7 +34,7 @@ def tools_sheet():
         Button("exitbtn", 88, 84, "secondary", lambda c, w, h, st: icon_house(c, w / 2, h / 2 + 3, 40, INK),
                radius=20),
         Button("okbtn", 220, 84, "primary", label2("OK", None, 44)),
-        Button("backbtn", 220, 84, "secondary", label2("Back", "もどる", 32, 16, icon=chevron_left, icon_w=22)),
+        Button("backbtn", 220, 84, "secondary", label2("Back", "もどる", 32, icon=chevron_left, icon_w=22)),
         Frame("header.png", 800, 100, draw_header),
         Frame("footer.png", 800, 24, draw_footer),
     ]

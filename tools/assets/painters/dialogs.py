@@ -29,9 +29,9 @@ def consent_sheet():
     faces = ("", "_hi", "_off")
     return [
         Frame("consent_base.png", 560, 620, draw_consent_base),
-        Button("consent_disagreebtn", 250, 84, "secondary", label2("No thanks", "同意しない", 28, 16), faces=faces),
-        Button("consent_agreebtn", 250, 84, "primary", label2("Agree", "同意する", 32, 16), faces=faces),
-        Button("consent_linkbtn", 300, 64, "secondary", label2("Privacy policy", "プライバシーポリシー", 22, 13),
+        Button("consent_disagreebtn", 250, 84, "secondary", label2("No thanks", "同意しない", 28), faces=faces),
+        Button("consent_agreebtn", 250, 84, "primary", label2("Agree", "同意する", 32), faces=faces),
+        Button("consent_linkbtn", 300, 64, "secondary", label2("Privacy policy", "プライバシーポリシー", 22),
                faces=faces),
     ]
 
@@ -50,7 +50,7 @@ def alert_sheet():
     return [
         Frame("alert_base.png", 520, 380, draw_alert_base),
         Button("alert_okbtn", 220, 84, "primary", label2("OK", None, 44)),
-        Button("alert_cancelbtn", 220, 84, "secondary", label2("Cancel", "キャンセル", 30, 15)),
+        Button("alert_cancelbtn", 220, 84, "secondary", label2("Cancel", "キャンセル", 30)),
     ]
 
 

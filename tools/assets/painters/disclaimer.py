@@ -42,5 +42,5 @@ def draw_menseki(c):
 def menseki_sheet():
     return [
         Frame("00menseki_menseki.png", 600, 524, draw_menseki),
-        Button("00menseki_agreebtn", 300, 92, "primary", label2("I agree", "同意する", 36, 17)),
+        Button("00menseki_agreebtn", 300, 92, "primary", label2("I agree", "同意する", 36)),
     ]

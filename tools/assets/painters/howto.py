@@ -4,7 +4,6 @@ import math
 
 from ..buttons import Button, label2
 from ..frame import Frame
-from ..geometry import star_points
 from ..icons import icon_check, icon_clock, icon_person, icon_play
 from ..palette import (BALLS, BALL_ORDER, BLUE, CORAL, DEEP, FLOOR, INK, LEAF, PAPER_DARK, SUN,
                        WHITE, alpha, darker, lighter)
@@ -12,6 +11,7 @@ from ..panels import card
 from ..pictograms import FIG_W, body_overlay, figure
 from ..text import para_height
 from .brand import ball_at, wordmark
+from .play import burst
 
 
 def howto_sheet():
@@ -20,7 +20,7 @@ def howto_sheet():
             c.text(c.w / 2, 30, "How to play", 40, INK, "mm", bold=0.05, outline=FLOOR, ow=4),
             c.text(c.w / 2, 64, "あそびかた", 19, INK, "mm", bold=0.03))),
         Button("05howto_startbtn", 220, 84, "primary",
-               label2("Start!", "スタート", 32, 16, icon=icon_play, icon_w=24)),
+               label2("Start!", "スタート", 32, icon=icon_play, icon_w=24)),
     ]
 
 
@@ -108,8 +108,7 @@ def illus(c, kind, x, y):
             c.circle(tx, ty, 13, alpha(BLUE, 0.18 + 0.12 * i))
         ball_at(c, cx + 16, cy - 12, 14, "b")
         # a wall touched: the burst
-        c.poly(star_points(ax0 + aw - 14, ay0 + 34, 16, 8, n=8), CORAL)
-        c.circle(ax0 + aw - 14, ay0 + 34, 5, SUN)
+        burst(c, ax0 + aw - 14, ay0 + 34, 18)
     elif kind == "clock":
         c.rect(cx - 80, cy + 12, 160, 56, darker(CORAL, 0.3), 28)
         c.rect(cx - 80, cy + 8, 160, 56, CORAL, 28)

@@ -5,10 +5,10 @@ import math
 
 from ..buttons import Button, label2
 from ..frame import Frame
-from ..geometry import ellipse_pts, star_points
+from ..geometry import ellipse_pts
 from ..icons import icon_check, icon_clock, icon_flag, icon_play
 from ..palette import (BALLS, BALL_ORDER, BERRY, CORAL, FLOOR, INK, INK_SOFT, LEAF, LINE_LIGHT,
-                       PAPER_DARK, SUN, WHITE, alpha, darker, lighter)
+                       PAPER_DARK, SUN, WHITE, alpha, darker, lighter, mix)
 from ..panels import band, card
 
 
@@ -81,27 +81,54 @@ def draw_aura(key):
     return draw
 
 
-def draw_bomb(c):
-    w = c.w
-    cx = cy = w / 2
-    c.circle(cx, cy, 86, alpha(CORAL, 0.18))
-    outer = star_points(cx, cy, 86, 54, n=12, rot=-math.pi / 2)
-    c.poly(outer, CORAL, INK, 2.5)
-    inner = star_points(cx, cy, 60, 38, n=12, rot=-math.pi / 2 + math.pi / 12)
+# The burst is centred on the ball where it touched a wall.  Its reach is
+# the ball's radius and the wall (26 + 16 units): a ball touching the top
+# wall bursts over the wall without covering the header above the play area,
+# and a ball that went up to 20 units further (one fast sample) still leaves
+# the TIME LEFT pill, 20 units above the area, clear.
+BURST_REACH = 42
+# spike tips as fractions of the reach: uneven, so it reads as a blast, not a badge
+BURST_SPIKES = [1.0, 0.78, 0.93, 0.72, 0.98, 0.84, 0.74, 0.96, 0.8, 0.9, 0.73, 0.97, 0.82, 0.76]
+
+
+def burst(c, cx, cy, r):
+    """A blast of reach r: a flash that hides the ball, jagged coral spikes
+    outlined in ink, a sun fire inside, a white core and ball-coloured bits
+    flying off between the spikes."""
+    n = len(BURST_SPIKES)
+    outline_w = max(1.2, r * 0.06)
+    c.circle(cx, cy, r * 0.95, alpha(CORAL, 0.16))
+    c.circle(cx, cy, r * 0.64, mix(FLOOR, CORAL, 0.3))
+    outer, inner = [], []
+    for i, tip in enumerate(BURST_SPIKES):
+        a = -math.pi / 2 + i * 2 * math.pi / n
+        mid = a + math.pi / n
+        reach = r * tip - outline_w
+        outer += [(cx + reach * math.cos(a), cy + reach * math.sin(a)),
+                  (cx + r * 0.56 * math.cos(mid), cy + r * 0.56 * math.sin(mid))]
+        inner += [(cx + reach * 0.68 * math.cos(a), cy + reach * 0.68 * math.sin(a)),
+                  (cx + r * 0.38 * math.cos(mid), cy + r * 0.38 * math.sin(mid))]
+    c.poly(outer, CORAL, INK, outline_w / 2)
     c.poly(inner, SUN)
-    c.circle(cx, cy, 26, FLOOR)
-    for i in range(8):
-        a = i * math.pi / 4 + 0.3
-        c.circle(cx + math.cos(a) * 80, cy + math.sin(a) * 80, 5 if i % 2 else 7,
-                 BALLS[BALL_ORDER[i % 4]])
+    c.circle(cx, cy, r * 0.22, WHITE)
+    for i in range(1, n, 3):
+        a = -math.pi / 2 + (i + 0.5) * 2 * math.pi / n
+        d = r * 0.8
+        c.circle(cx + d * math.cos(a), cy + d * math.sin(a), r * 0.075, BALLS[BALL_ORDER[(i // 3) % 4]],
+                 INK, outline_w / 2)
+
+
+def draw_bomb(c):
+    burst(c, c.w / 2, c.h / 2, BURST_REACH)
 
 
 def countdown_word(word, col, size):
     def draw(c):
         w, h = c.w, c.h
-        c.text(w / 2 + 5, h / 2 + 8, word, size, alpha(INK, 0.25), "mm", bold=0.03, outline=alpha(INK, 0.25), ow=12)
-        c.text(w / 2, h / 2, word, size, col, "mm", bold=0.03, outline=INK, ow=11)
-        c.text(w / 2, h / 2, word, size, col, "mm", bold=0.03)
+        shadow = alpha(INK, 0.25)
+        c.text(w / 2 + 5, h / 2 + 8, word, size, shadow, "mm", bold=0.06, outline=shadow, ow=12)
+        c.text(w / 2, h / 2, word, size, col, "mm", bold=0.06, outline=INK, ow=11)
+        c.text(w / 2, h / 2, word, size, col, "mm", bold=0.06)
     return draw
 
 
@@ -121,11 +148,11 @@ def outcome_badge(en, ja, col, icon=None):
 def play_sheets():
     p1 = [
         Button("04play_cancelingbtn", 220, 84, "primary",
-               label2("Done!", "できた！", 32, 16, icon=icon_check, icon_w=30)),
+               label2("Done!", "できた！", 32, icon=icon_check, icon_w=30)),
         Button("04play_nextbtn", 220, 84, "primary",
-               label2("Next", "つぎへ", 32, 16, icon=icon_play, icon_w=24)),
+               label2("Next", "つぎへ", 32, icon=icon_play, icon_w=24)),
         Button("04play_endbtn", 220, 84, "primary",
-               label2("Finish", "おわり", 32, 16, icon=icon_flag, icon_w=28)),
+               label2("Finish", "おわり", 32, icon=icon_flag, icon_w=28)),
         Frame("04play_bomb.png", 180, 180, draw_bomb),
     ]
     for key in BALL_ORDER:

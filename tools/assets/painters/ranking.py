@@ -4,6 +4,7 @@ from ..frame import Frame
 from ..icons import icon_trophy
 from ..palette import CORAL, FLOOR, INK, PAPER, SUN, WHITE, mix
 from ..panels import card, titled
+from ..typeface import JA_MIN, text_width
 
 
 def draw_results_title(c):
@@ -16,8 +17,11 @@ def draw_results_base(c):
     card(c, 0, 0, w, h, FLOOR, INK, 4, 30)
     for x, cw, en, ja in ((102, 216, "TEAM", "チーム"), (322, 116, "PLAYERS", "人数"),
                           (442, 156, "SCORE", "スコア")):
-        c.text(x + cw / 2, 20, en, 17, INK, "mm", bold=0.06)
-        c.text(x + cw / 2, 38, ja, 11, INK, "mm", bold=0.03)
+        # the two words side by side, as one heading centred on its column
+        en_w, ja_w = text_width(en, 15, 0.06), text_width(ja, JA_MIN, 0.03)
+        x0 = x + (cw - (en_w + 8 + ja_w)) / 2
+        c.text(x0, 24, en, 15, INK, "lm", bold=0.06)
+        c.text(x0 + en_w + 8, 24, ja, JA_MIN, INK, "lm", bold=0.03)
     medals = [SUN, mix(INK, WHITE, 0.6), mix(CORAL, SUN, 0.35)]
     for i in range(10):
         top = 46 + 44 * i

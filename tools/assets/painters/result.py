@@ -7,14 +7,16 @@ from ..icons import icon_star, sparkle
 from ..palette import (BERRY, BLUE, CORAL, INK, LEAF, PINK, SUN, WHITE, YELLOW, alpha, darker,
                        lighter)
 from ..panels import ribbon
+from ..typeface import JA_MIN, text_width
 
 
 def chip(c, x_right, cy, en, ja, col, w=196):
     """Caption chip, right-aligned at x_right, vertically centred on cy."""
     h = 38
     c.rect(x_right - w, cy - h / 2, w, h, col, h / 2)
-    c.text(x_right - w + 16, cy, en, 21, INK, "lm", bold=0.05, maxw=w - 80)
-    c.text(x_right - 14, cy + 1, ja, 14, INK, "rm", bold=0.03, maxw=70)
+    ja_w = text_width(ja, JA_MIN, 0.03)
+    c.text(x_right - 14, cy + 1, ja, JA_MIN, INK, "rm", bold=0.03)
+    c.text(x_right - w + 16, cy, en, 21, INK, "lm", bold=0.05, maxw=w - 16 - 14 - ja_w - 10)
 
 
 def draw_result_teamtitle(c):

@@ -5,6 +5,7 @@ from ..frame import Frame
 from ..icons import icon_gear, icon_speaker, icon_star
 from ..palette import DEEP, FLOOR, INK, INK_SOFT, LEAF, PAPER, PAPER_DARK, SUN, WHITE, alpha, mix
 from ..panels import card, titled
+from ..typeface import JA_MIN, text_width
 
 
 def draw_settings_title(c):
@@ -17,14 +18,14 @@ def draw_settings_base(c):
     w, h = c.w, c.h
     card(c, 0, 0, w, h, FLOOR, INK, 4, 30)
     c.text(30, 28, "Game level", 26, INK, "lm", bold=0.05)
-    c.text(200, 29, "ゲームレベル", 16, INK, "lm", bold=0.03)
-    c.text(138 + 32, h - 148 + 22, "easy", 14, INK_SOFT, "mm", bold=0.04)
-    c.text(138 + 4 * 90 + 32, h - 148 + 22, "hard", 14, INK_SOFT, "mm", bold=0.04)
+    c.text(30 + text_width("Game level", 26, 0.05) + 16, 29, "ゲームレベル", JA_MIN, INK, "lm", bold=0.03)
+    c.text(138 + 32, h - 148 + 22, "easy", 16, INK_SOFT, "mm", bold=0.04)
+    c.text(138 + 4 * 90 + 32, h - 148 + 22, "hard", 16, INK_SOFT, "mm", bold=0.04)
     c.line([(24, h - 108), (w - 24, h - 108)], 2, PAPER_DARK)
     cy = h - 44
     icon_speaker(c, 52, cy, 34, INK)
     c.text(84, cy - 9, "Sound", 26, INK, "lm", bold=0.05)
-    c.text(86, cy + 17, "効果音", 15, INK, "lm", bold=0.03)
+    c.text(86, cy + 17, "効果音", JA_MIN, INK, "lm", bold=0.03)
 
 
 def draw_settings_privacy(c):
@@ -72,7 +73,7 @@ def settings_sheet():
         Frame("06settings_title.png", 600, 88, draw_settings_title),
         Frame("06settings_base.png", 600, 260, draw_settings_base),
         Frame("06settings_privacy.png", 600, 310, draw_settings_privacy),
-        Button("06settings_defaultbtn", 320, 84, "secondary", label2("Restore defaults", "初期設定に戻す", 28, 15)),
+        Button("06settings_defaultbtn", 320, 84, "secondary", label2("Restore defaults", "初期設定に戻す", 28)),
         Frame("06settings_onswitch.png", 150, 88, switch(True)),
         Frame("06settings_offswitch.png", 150, 88, switch(False)),
         Frame("06settings_agreeswitch_on.png", 150, 88, switch(True)),

@@ -6,7 +6,7 @@ from ..icons import icon_person
 from ..palette import (BLUE, CORAL, DEEP, FLOOR, INK, INK_SOFT, LEAF, PAPER_DARK, PINK, SUN, WHITE,
                        darker)
 from ..panels import card
-from ..typeface import text_width
+from ..typeface import JA_MIN, text_width
 from .howto import illus
 
 
@@ -40,7 +40,7 @@ def headcount_content(n):
         tcol, tout = text_style(style)
         num = str(n)
         size = 48
-        nw = text_width(num, size)
+        nw = text_width(num, size, 0.06)
         total = nw + 8 + 30
         x0 = (w - total) / 2
         c.text(x0, h / 2 + 1, num, size, tcol, "lm", bold=0.06, outline=tout, ow=2 if tout else 0)
@@ -66,8 +66,8 @@ def draw_prep_base(c):
         cy = top + 20
         for (cap, ja), x_field, fw in ((left, 164, 162), (right, 464, 132)):
             c.rect(x_field, top - 2, fw, 44, WHITE, 14, PAPER_DARK, 2)
-            c.text(x_field - 10, cy - 6, cap, 21, INK, "rm", bold=0.05, maxw=130)
-            c.text(x_field - 10, cy + 13, ja, 13, INK, "rm", bold=0.03)
+            c.text(x_field - 10, cy - 9, cap, 19, INK, "rm", bold=0.05, maxw=130)
+            c.text(x_field - 10, cy + 12, ja, JA_MIN, INK, "rm", bold=0.03, maxw=130)
 
     row(550, ("Team", "チーム"), ("Players", "人数"))
     row(500, ("Missions", "ミッション"), ("Time (s)", "持ち時間(秒)"))

@@ -5,6 +5,7 @@ from ..frame import Frame
 from ..icons import icon_gear, icon_grid, icon_play, icon_question, icon_trophy
 from ..palette import BALLS, BALL_ORDER, BLUE, CORAL, FLOOR, INK, LEAF, PINK, SUN, alpha
 from ..panels import band
+from ..typeface import JA_MIN
 from .brand import ball_at, wordmark
 
 
@@ -31,9 +32,9 @@ def small_title_button(base, en, ja, icon):
     """A square title button: an icon over an English caption and, as on
     every other button, its Japanese line."""
     def content(c, w, h, style):
-        icon(c, w / 2, 40)
-        c.text(w / 2, 80, en, 18, INK, "mm", bold=0.05, maxw=w - 16)
-        c.text(w / 2, 101, ja, 13, INK, "mm", bold=0.03, maxw=w - 16)
+        icon(c, w / 2, 36)
+        c.text(w / 2, 73, en, 19, INK, "mm", bold=0.05, maxw=w - 16)
+        c.text(w / 2, 98, ja, JA_MIN, INK, "mm", bold=0.03, maxw=w - 12)
     return Button(base, 136, 124, "secondary", content, radius=30)
 
 
