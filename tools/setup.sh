@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   openjdk-17-jdk-headless default-jdk-headless
   python3 python3-pil python3-numpy
-  fonts-motoya-l-maruberi
+  fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
   xvfb xauth
   openssl
