@@ -18,9 +18,9 @@ class PaletteHeaderTest(unittest.TestCase):
     def test_header_compiles_with_every_role_and_value(self):
         checks = ['#include "game/palette.h"\n']
         for role, (r, g, b, a), _use in ROLES:
-            name = "game::palette::" + cpp_name(role)
+            name = "tindrakel::palette::" + cpp_name(role)
             checks.append("static_assert(%s == engine::Color4B{%d, %d, %d, %d});\n" % (name, r, g, b, a))
-            checks.append("static_assert(game::palette::rgb(%s) == engine::Color3B{%d, %d, %d});\n"
+            checks.append("static_assert(tindrakel::palette::rgb(%s) == engine::Color3B{%d, %d, %d});\n"
                           % (name, r, g, b))
         with tempfile.TemporaryDirectory() as gen:
             write_header(os.path.join(gen, "game", "palette.h"))

@@ -14,14 +14,14 @@ HEAD = """\
 
 #include "engine/math/geometry.h"
 
-namespace game::palette {
+namespace tindrakel::palette {
 """
 
 TAIL = """
 // A colour without its alpha, for the parts that take Color3B.
 constexpr engine::Color3B rgb(engine::Color4B colour) { return {colour.r, colour.g, colour.b}; }
 
-}  // namespace game::palette
+}  // namespace tindrakel::palette
 """
 
 

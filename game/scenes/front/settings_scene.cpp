@@ -8,6 +8,7 @@
 #include "engine/ui/menu.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/session/game_settings_manager.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
@@ -108,7 +109,7 @@ void SettingsScene::createViews() {
 
 void SettingsScene::buildPanel(float panelHeight) {
   const float width = winSize().width;
-  auto* panel = engine::LayerColor::create({0, 0, 0, 0}, width, panelHeight);
+  auto* panel = engine::LayerColor::create(palette::kClear, width, panelHeight);
   if (!panel) return;
   setContainerLayer(panel);
   getScroll()->setContainer(panel);

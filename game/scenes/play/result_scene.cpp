@@ -19,13 +19,13 @@
 #include "game/scenes/play/separate_digit.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
 
 constexpr const char* kSheets[] = {"play_sprites.plist", "playresult_sprites.plist", "tools_sprites.plist",
                                    "digitalnum_sprites.plist"};
-constexpr engine::Color4B kTextColor{48, 75, 82, 255};
 constexpr float kLabelWidth = 350;
 constexpr float kLabelHeight = 48;
 constexpr float kMissionLineHeight = 40;
@@ -157,7 +157,7 @@ engine::Label* ResultScene::addListLabel(engine::Node* container, const std::str
       text, FONT_FILE_NAME, scaled(fontSize), {scaled(kLabelWidth), scaled(boxHeight)},
       engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   if (!label) return nullptr;
-  label->setTextColor(kTextColor);
+  label->setTextColor(palette::kInk);
   label->setAnchorPoint({0, 0});
   label->setPosition(position);
   container->addChild(label, 0, name);
@@ -176,7 +176,7 @@ void ResultScene::buildList(engine::Node* playArea) {
   const float viewHeight = title->getPositionY() - scaled(kListBottom);
   const float listHeight = scaled(40.0f * static_cast<float>(missions) + 396);
   auto* scroll = engine::ScrollView::create({scaled(kListWidth), viewHeight});
-  auto* container = engine::LayerColor::create({0, 0, 0, 0}, scaled(kListWidth), listHeight);
+  auto* container = engine::LayerColor::create(palette::kClear, scaled(kListWidth), listHeight);
   if (!scroll || !container) return;
   scroll->setDirection(engine::ScrollView::Direction::Vertical);
   scroll->setBounceable(true);
