@@ -8,6 +8,7 @@
 
 #include "game/app/screen_setup.h"
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
