@@ -59,6 +59,8 @@ bool RankingScene::init() {
   setRManager(ResultsManager::createResultsManager());
   if (getRManager()) {
     getRManager()->getResultsDataVec(&resultsDataVec);
+    // The store is autoreleased and goes at the end of this frame.
+    setRManager(nullptr);
     createViews();
   } else {
     engine::log("Failed to get ResultsManager instance.");

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/core/create.h"
@@ -12,28 +12,11 @@ namespace tindrakel {
 namespace {
 
 constexpr const char* kLoadFailure = "Failed to get ResultsData.";
-// An ASCII low line in a name would split its record into four fields and
-// cost the whole table on the next load; the full-width one is its stand-in.
-constexpr char kLowLine = '_';
-constexpr std::string_view kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
 
 std::string resultsKey(int row) {
   char key[32];
   std::snprintf(key, sizeof key, KEY_RESULTS_FORMAT, row);
   return key;
-}
-
-std::string withoutLowLines(const std::string& name) {
-  std::string safe;
-  safe.reserve(name.size());
-  for (char c : name) {
-    if (c == kLowLine) {
-      safe += kFullWidthLowLine;
-    } else {
-      safe += c;
-    }
-  }
-  return safe;
 }
 
 }  // namespace
@@ -74,7 +57,7 @@ void ResultsManager::getResultsDataVec(std::vector<ResultsData>* list) const {
 void ResultsManager::addDataToResults(const std::string& teamName, int32_t players, int32_t score) {
   for (auto it = resultsDataVec.begin(); it != resultsDataVec.end(); ++it) {
     if (it->score <= score) {
-      resultsDataVec.insert(it, ResultsData{withoutLowLines(teamName), players, score});
+      resultsDataVec.insert(it, ResultsData{replaceLowLines(teamName), players, score});
       resultsDataVec.pop_back();
       break;
     }

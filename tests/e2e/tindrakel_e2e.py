@@ -435,6 +435,22 @@ class HostAndSettingsTest(unittest.TestCase):
         self.assertEqual(given.script("store store.json\n", "--consent-status", "1").returncode, 0)
         self.assertEqual(given.json("store.json")["DESKTOP_CONSENT_STATUS"], 1)
 
+    def test_on_android_consent_asked_under_the_launch_picture_waits_for_it_to_go(self):
+        run = Run(self)
+        # A check answered at once: both runs hold the same scene when the host asks.
+        android = ("--platform", "android", "--version-url", VersionServer(self, "1.0").url)
+        result = run.script("wait 0.5\nhost consent\ndump under.json\nwait 3\ndump shown.json\n", *android)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The dialog's index changes when the launch picture goes.
+        under, shown = (path_to(layer_of(run.json(name)), "consentMenu") + "/#1"
+                        for name in ("under.json", "shown.json"))
+        # A tap on the launch picture lands where the hidden dialog's agree is.
+        result = run.script(f"wait 0.5\nhost consent\ntap {under}\nstore blind.json\n"
+                            f"wait 3\ntap {shown}\nstore seen.json\n", *android)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotEqual(run.json("blind.json").get("DESKTOP_CONSENT_STATUS"), 2)
+        self.assertEqual(run.json("seen.json")["DESKTOP_CONSENT_STATUS"], 2)
+
     def test_an_address_opened_headless_is_printed(self):
         run = Run(self)
         more = TO_TITLE + "dump title.json\n"

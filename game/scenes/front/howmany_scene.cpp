@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "game/app/constants.h"
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/nine_slice_sprite.h"
+#include "game/results/results_data.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/mission_scene.h"
 #include "game/session/game_settings_manager.h"
@@ -23,8 +24,6 @@ constexpr int kMaxPlayers = 11;
 constexpr int kChosen = 0;
 constexpr int kNotChosen = 1;
 constexpr int kTeamNameMaxLength = 10;
-constexpr const char* kDefaultTeamName = "Super Team";
-constexpr const char* kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
 constexpr const char* kAlertNames[] = {"selectNumAlert", "inputNameAlert"};
 
 // One state of a head-count toggle: the same frame normally and pressed.
@@ -38,19 +37,6 @@ engine::MenuItemSprite* toggleState(const char* format, int players) {
 
 }  // namespace
 
-std::string replaceLowLines(std::string name) {
-  std::string result;
-  result.reserve(name.size());
-  for (char c : name) {
-    if (c == '_') {
-      result += kFullWidthLowLine;
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
-
 HowmanyScene::~HowmanyScene() {
   if (getTeamEditBox()) getTeamEditBox()->setDelegate(nullptr);
 }
@@ -59,7 +45,7 @@ bool HowmanyScene::init() {
   if (!initScene("howmanyScene") || !attachSession()) return false;
   players = 0;
   prepared = false;
-  teamName = engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, kDefaultTeamName);
+  teamName = engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME);
   registerBackKeyListener();
   return createViews();
 }

@@ -91,6 +91,7 @@ void MensekiScene::endLaunch() {
     getLaunchSprt()->removeFromParent();
     setLaunchSprt(nullptr);
   }
+  if (getConsentLayer()) setEnableConsentButtons(true);
   uncover();
 }
 
@@ -230,6 +231,9 @@ void MensekiScene::appearConsentAlert() {
     menu->setPosition(0, 0);
     base->addChild(menu, 0, "consentMenu");
   }
+  // Under the launch picture the dialog cannot be seen, so a tap on the
+  // picture must not answer it.
+  if (getLaunchSprt()) setEnableConsentButtons(false);
   setEnableWaitingControls(false);
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/consent_helper.h"
 #include "game/app/layout.h"
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/menu.h"
@@ -13,7 +14,7 @@
 namespace tindrakel {
 namespace {
 
-constexpr int kStarCount = 5;
+constexpr int kStarCount = MAX_GAME_LEVEL;  // one star a level
 constexpr int kDefaultGameLevel = 3;
 constexpr float kGap = 20;
 constexpr float kPanelWithPrivacy = 822;

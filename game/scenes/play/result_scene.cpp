@@ -17,6 +17,7 @@
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/separate_digit.h"
+#include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 #include "game/palette.h"
@@ -93,26 +94,17 @@ bool ResultScene::init() {
     showStoreError();
     return true;
   }
-  scoreGame();
+  const GameScore result = GameScore::of(*getGSManager());
+  allCompleted = result.allCompleted();
+  score = result.points();
   getRManager()->addDataToResults(getGSManager()->teamName, getGSManager()->getPlayers(), score);
+  std::vector<ResultsData> rows;
+  getRManager()->getResultsDataVec(&rows);
+  topScore = rows.empty() ? 0 : rows.front().score;
+  // The store is autoreleased and goes at the end of this frame.
+  setRManager(nullptr);
   createViews();
   return true;
-}
-
-void ResultScene::scoreGame() {
-  GameSettingsManager& session = *getGSManager();
-  const int missions = session.getTotalGames();
-  int completed = 0;
-  allCompleted = true;
-  for (int i = 0; i < missions; ++i) {
-    if (resultOf(session, i) == GameResult::Completed) {
-      ++completed;
-    } else {
-      allCompleted = false;
-    }
-  }
-  const auto timeBonus = static_cast<int32_t>(5.0f * session.getTimeLeft());
-  score = 10 * completed + timeBonus + (completed == missions ? 100 : 0) + 10 * session.gameLevel;
 }
 
 void ResultScene::showStoreError() {
@@ -248,10 +240,7 @@ void ResultScene::buildList(engine::Node* playArea) {
     place.x += digit->getContentSize().width + scaled(kDigitGap);
   }
 
-  std::vector<ResultsData> rows;
-  getRManager()->getResultsDataVec(&rows);
-  const int best = rows.empty() ? 0 : rows.front().score;
-  addListLabel(container, formatNumber("%06d", best), kTextSize, kLabelHeight,
+  addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
                {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
 }
 

@@ -46,6 +46,13 @@ TEST_F(RankingSceneTest, FreshInstallShowsTenPlaceholderRows) {
   EXPECT_EQ(runningLayerAs<RankingScene>()->getLoading(), nullptr);
 }
 
+TEST_F(RankingSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {
+  startManager();
+  RankingScene* scene = showRanking();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRManager(), nullptr);
+}
+
 TEST_F(RankingSceneTest, NumbersArePaddedWithLeadingZeros) {
   startManager();
   testing_support::storeResultsRecord(0, "Team_005_001234");

@@ -182,6 +182,15 @@ TEST_F(ResultSceneTest, BestScoreIsTheNewScoreOnlyWhenItSetsARecord) {
   EXPECT_EQ(testing_support::storedResultsRecord(1), "Team_004_000372");
 }
 
+TEST_F(ResultSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {
+  startManager();
+  finishGame(3, {C, C}, 20, 2);
+  ResultScene* scene = showResult();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRManager(), nullptr);
+  EXPECT_EQ(text("topScoreLabel"), "000240");
+}
+
 TEST_F(ResultSceneTest, HostPauseHidesTheAnimationForGoodAndTheEndButtonStillWorks) {
   startManager();
   finishGame(3, {C, C}, 20, 2);
