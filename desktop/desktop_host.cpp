@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "desktop/desktop_device.h"
+#include "desktop/file_writing.h"
+#include "desktop/png_encoding.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
@@ -216,11 +220,14 @@ bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   engine::Director::shared().drawScene(*renderer_);
-  if (!renderer_->savePng(path)) {
-    error = "cannot write the picture " + path;
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!renderer_->readPixels(rgba, width, height)) {
+    error = "cannot read the frame back (see the line above)";
     return false;
   }
-  return true;
+  std::string png;
+  return encodePng(rgba, width, height, png, error) && writeFile(path, png, error);
 }
 
 }  // namespace desktop
