@@ -186,15 +186,26 @@ bool DesktopHost::listensForTilt() const {
              engine::EventListener::Type::Acceleration) > 0;
 }
 
-void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
+void DesktopHost::runFrame(float dt, TiltSampler& tilt) {
   engine::Director& director = engine::Director::shared();
-  if (director.isAnimating() && listensForTilt()) {
-    engine::Acceleration sample = reading;
-    sample.timestamp = gameTime_;
+  const int samples = sampleClock_.samplesIn(dt);
+  for (int i = 1; i <= samples && director.isAnimating() && listensForTilt(); ++i) {
+    const double fraction = static_cast<double>(i) / samples;
+    engine::Acceleration sample = tilt.readingAt(fraction);
+    sample.timestamp = gameTime_ + dt * fraction;
     director.getEventDispatcher().dispatchAcceleration(sample);
   }
   director.mainLoop(dt);
   gameTime_ += dt;
+}
+
+void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
+  struct Steady final : TiltSampler {
+    explicit Steady(const engine::Acceleration& reading) : reading(reading) {}
+    engine::Acceleration readingAt(double) override { return reading; }
+    const engine::Acceleration& reading;
+  } steady(reading);
+  runFrame(dt, steady);
 }
 
 bool DesktopHost::endRequested() const {
