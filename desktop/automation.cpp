@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/file_writing.h"
 #include "desktop/node_dump.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
@@ -22,8 +22,6 @@ namespace desktop {
 namespace {
 
 int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60)); }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The step of `path` right after the part that resolved.
 std::string_view stepAfter(std::string_view path, std::string_view resolved) {
@@ -77,19 +75,6 @@ engine::Node* findVisibleNode(const std::string& path, std::string& reason) {
     }
   }
   return node;
-}
-
-bool writeTextFile(const std::string& path, const std::string& text, std::string& reason) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    reason = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int savedErrno = errno;
-  written = std::fclose(file) == 0 && written;
-  if (!written) reason = "cannot write " + path + ": " + std::strerror(savedErrno ? savedErrno : errno);
-  return written;
 }
 
 void Automation::stepFrames(int frames) {
@@ -206,10 +191,10 @@ std::string Automation::run(const ScriptCommand& command) {
       host_.enterForeground();
       break;
     case CommandKind::Dump:
-      writeTextFile(command.text, sceneJson(), reason);
+      writeFile(command.text, sceneJson(), reason);
       return reason;
     case CommandKind::Store:
-      writeTextFile(command.text, storeJson(), reason);
+      writeFile(command.text, storeJson(), reason);
       return reason;
     case CommandKind::Screenshot:
       host_.saveScreenshot(command.text, reason);
@@ -229,7 +214,7 @@ int runScriptFile(DesktopHost& host, const std::string& path, std::ostream& erro
   }
   struct Numbered {
     int line;
-    std::string text;
+    std::string echo;  // the line as a failure quotes it
     ScriptCommand command;
   };
   std::vector<Numbered> commands;
@@ -237,22 +222,22 @@ int runScriptFile(DesktopHost& host, const std::string& path, std::ostream& erro
   for (int number = 1; std::getline(file, text); ++number) {
     ScriptLine line = readScriptLine(text);
     if (line.status == ScriptLine::Status::Error) {
-      errors << number << ": " << trimmedLine(text) << ": " << line.error << "\n";
+      errors << number << ": " << echoed(trimmedLine(text)) << ": " << line.error << "\n";
       return kExitFailure;
     }
     if (line.status == ScriptLine::Status::Command)
-      commands.push_back({number, std::string(trimmedLine(text)), std::move(line.command)});
+      commands.push_back({number, echoed(trimmedLine(text)), std::move(line.command)});
   }
 
   Automation automation(host);
   for (const Numbered& step : commands) {
     if (std::string reason = automation.run(step.command); !reason.empty()) {
-      errors << step.line << ": " << step.text << ": " << reason << "\n";
+      errors << step.line << ": " << step.echo << ": " << reason << "\n";
       return kExitFailure;
     }
     if (host.endRequested()) {
       if (&step != &commands.back())
-        errors << step.line << ": " << step.text
+        errors << step.line << ": " << step.echo
                << ": the game ended the app; the rest of the script did not run\n";
       break;
     }

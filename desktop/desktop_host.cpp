@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "desktop/desktop_device.h"
+#include "desktop/file_writing.h"
+#include "desktop/png_encoding.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/engine_services.h"
@@ -176,15 +180,26 @@ bool DesktopHost::listensForTilt() const {
              engine::EventListener::Type::Acceleration) > 0;
 }
 
-void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
+void DesktopHost::runFrame(float dt, TiltSampler& tilt) {
   engine::Director& director = engine::Director::shared();
-  if (director.isAnimating() && listensForTilt()) {
-    engine::Acceleration sample = reading;
-    sample.timestamp = gameTime_;
+  const int samples = sampleClock_.samplesIn(dt);
+  for (int i = 1; i <= samples && director.isAnimating() && listensForTilt(); ++i) {
+    const double fraction = static_cast<double>(i) / samples;
+    engine::Acceleration sample = tilt.readingAt(fraction);
+    sample.timestamp = gameTime_ + dt * fraction;
     director.getEventDispatcher().dispatchAcceleration(sample);
   }
   director.mainLoop(dt);
   gameTime_ += dt;
+}
+
+void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
+  struct Steady final : TiltSampler {
+    explicit Steady(const engine::Acceleration& reading) : reading(reading) {}
+    engine::Acceleration readingAt(double) override { return reading; }
+    const engine::Acceleration& reading;
+  } steady(reading);
+  runFrame(dt, steady);
 }
 
 bool DesktopHost::endRequested() const {
@@ -210,11 +225,14 @@ bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   engine::Director::shared().drawScene(*renderer_);
-  if (!renderer_->savePng(path)) {
-    error = "cannot write the picture " + path;
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!renderer_->readPixels(rgba, width, height)) {
+    error = "cannot read the frame back (see the line above)";
     return false;
   }
-  return true;
+  std::string png;
+  return encodePng(rgba, width, height, png, error) && writeFile(path, png, error);
 }
 
 }  // namespace desktop

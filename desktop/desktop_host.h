@@ -11,6 +11,7 @@
 #include "desktop/app_hooks.h"
 #include "desktop/host_input.h"
 #include "desktop/options.h"
+#include "desktop/tilt_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
 #include "engine/platform/engine_services.h"
@@ -25,6 +26,17 @@ std::string dataDirectory(const Options& options);
 // frame itself, or scaled down (aspect kept) to leave room for decorations.
 SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int usableHeight);
 
+// Where the accelerometer samples of a frame come from.
+class TiltSampler {
+ public:
+  // The reading of the sample `fraction` (0 < fraction <= 1) of the way
+  // through the frame.
+  virtual engine::Acceleration readingAt(double fraction) = 0;
+
+ protected:
+  ~TiltSampler() = default;
+};
+
 class DesktopHost {
  public:
   DesktopHost(const Options& options, AppHooks& hooks);
@@ -38,8 +50,11 @@ class DesktopHost {
   // one line saying why.
   OpenResult open(std::string& error);
 
-  // One frame of dt seconds: the tilt reading goes to the game (while it
-  // listens for one and runs), then the engine's frame runs.
+  // One frame of dt seconds: the accelerometer samples that fall in it, at
+  // a fixed 60 a second of game time, go to the game (while it listens for
+  // them and runs), then the engine's frame runs.
+  void runFrame(float dt, TiltSampler& tilt);
+  // The same, every sample reading the same.
   void runFrame(float dt, const engine::Acceleration& reading);
   // Whether anything in the game hears accelerometer samples now.
   bool listensForTilt() const;
@@ -76,6 +91,7 @@ class DesktopHost {
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
+  SampleClock sampleClock_;
 };
 
 }  // namespace desktop

@@ -203,9 +203,11 @@ std::string helpText() {
     text += left + std::string(spec.help) + "\n";
   }
   text +=
-      "\nIn the window: arrow keys or WASD tilt the phone (harder the longer held), or drag with the\n"
-      "right mouse button from the centre, or use a gamepad's left stick or motion sensor; the left\n"
-      "mouse button is a finger; Escape or Backspace is the back key; F2 asks for ad consent.\n"
+      "\nIn the window: arrow keys or WASD tilt the phone by about 20 degrees while held (level again\n"
+      "once released); with the right mouse button held, or always once F3 turns the tilt table on,\n"
+      "the pointer's offset from the play area's centre is the tilt; a gamepad's left stick or motion\n"
+      "sensor tilts too. The left mouse button is a finger; Escape or Backspace is the back key; F2\n"
+      "asks for ad consent.\n"
       "\nScript commands (one a line, # at the start of a line is a comment):\n"
       "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
       "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"

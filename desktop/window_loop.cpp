@@ -25,12 +25,18 @@ Fit fitOf(engine::Size window, engine::Size frame) {
   return {scale, {(window.width - frame.width * scale) / 2, (window.height - frame.height * scale) / 2}};
 }
 
-class WindowLoop {
+class WindowLoop final : private TiltSampler {
  public:
   explicit WindowLoop(DesktopHost& host) : host_(host), input_(host.input()) {}
   int run();
 
  private:
+  // A sample of this frame: the tilt controls as they stood at its moment
+  // between the last frame and this one.
+  engine::Acceleration readingAt(double fraction) override;
+  // The play area (or the whole picture) in window units, top-left origin.
+  SDL_FRect playAreaInWindow() const;
+
   // False when the window was closed.
   bool handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
@@ -43,6 +49,7 @@ class WindowLoop {
   DesktopHost& host_;
   HostInput& input_;
   TiltInput tilt_;
+  SDL_FRect playArea_{};
   bool backspaceIsBack_ = false;
   engine::TextField* typingInto_ = nullptr;
 };
@@ -60,6 +67,22 @@ engine::Vec2 WindowLoop::toDesign(int x, int y) const {
   return view.convertFramePointToDesign(frame);
 }
 
+engine::Acceleration WindowLoop::readingAt(double fraction) {
+  return tilt_.readingAt(fraction, host_.window(), playArea_);
+}
+
+SDL_FRect WindowLoop::playAreaInWindow() const {
+  const engine::View& view = engine::Director::shared().getView();
+  const engine::Size win = engine::Director::shared().getWinSize();
+  const engine::Rect area = host_.hooks().playArea().value_or(engine::Rect(0, 0, win.width, win.height));
+  // Design units grow upward, window units downward.
+  const engine::Vec2 topLeft = framePointToWindow(view.convertDesignPointToFrame({area.minX(), area.maxY()}),
+                                                  windowSize(), view.getFrameSize());
+  const engine::Vec2 bottomRight = framePointToWindow(
+      view.convertDesignPointToFrame({area.maxX(), area.minY()}), windowSize(), view.getFrameSize());
+  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
 void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -72,6 +95,7 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.touchCancelled();
+      tilt_.releaseKeys();
       host_.hooks().pause();
       break;
     default:
@@ -84,6 +108,9 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
   switch (event.keysym.sym) {
     case SDLK_F2:
       if (!repeat) host_.hooks().askConsent();
+      break;
+    case SDLK_F3:
+      if (!repeat) tilt_.setTableOn(!tilt_.tableOn());
       break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -127,6 +154,7 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
 }
 
 bool WindowLoop::handle(const SDL_Event& event) {
+  tilt_.handleEvent(event);
   switch (event.type) {
     case SDL_QUIT:
       return false;
@@ -159,10 +187,6 @@ bool WindowLoop::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchEnded(toDesign(event.button.x, event.button.y));
-      break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-      tilt_.handleEvent(event);
       break;
     default:
       break;
@@ -209,9 +233,9 @@ int WindowLoop::run() {
     double dt =
         std::min(kLongestFrame, static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
     last = now;
-    engine::Acceleration reading{0, 0, -1, 0};
-    if (host_.listensForTilt()) reading = tilt_.sample(host_.window(), dt);
-    host_.runFrame(static_cast<float>(dt), reading);
+    tilt_.startFrame(SDL_GetTicks());
+    if (host_.listensForTilt()) playArea_ = playAreaInWindow();
+    host_.runFrame(static_cast<float>(dt), *this);
 
     // A first launch asks for ad consent once the first scene is up.
     if (!askedConsent) {

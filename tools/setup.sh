@@ -14,7 +14,7 @@ packages=(
   fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
   xvfb xauth
-  openssl
+  openssl libssl-dev
 )
 
 missing=()

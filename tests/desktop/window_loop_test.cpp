@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "desktop/tilt_shape.h"
+#include "engine/action/basic_actions.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
 #include "tests/desktop/headless_host.h"
@@ -93,6 +97,12 @@ class WindowLoopTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  std::string tiltText() {
+    std::string reason;
+    auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("tiltLabel", reason));
+    return label ? label->getString() : reason;
+  }
+
   std::string statusText() {
     std::string reason;
     auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("statusLabel", reason));
@@ -147,6 +157,60 @@ TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
   EXPECT_EQ(hooks.foregrounds, 1);
   EXPECT_EQ(hooks.consentRequests, 1);
   EXPECT_EQ(hooks.purges, 1);
+}
+
+// Runs the loop for about `seconds` of frames, then ends it as the game would.
+void runLoopFor(desktop::DesktopHost& host, float seconds) {
+  engine::Director::shared().getRunningScene()->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(seconds), engine::CallFunc::create([] { engine::Device::endApplication(); })}));
+  EXPECT_EQ(desktop::runWindowLoop(host), desktop::kExitOk);
+  engine::Device::setEndRequested(false);
+}
+
+TEST_F(WindowLoopTest, HeldKeysAndTheTiltTableTiltThePhone) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.windowID = SDL_GetWindowID(host->window());
+  down.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  down.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&down);
+  runLoopFor(*host, 0.1f);
+  EXPECT_EQ(tiltText(), "0.35 0.00 -0.94");  // held: a fixed tilt to the right
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+  runLoopFor(*host, 0.1f);
+  EXPECT_EQ(tiltText(), "0.00 0.00 -1.00");  // released: level at once
+
+  // The pointer halfway from the picture's centre to its right edge; each
+  // run of the loop starts with the table off.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host->window(), &width, &height);
+  SDL_WarpMouseInWindow(host->window(), width * 3 / 4, height / 2);
+  const desktop::Tilt2 half = desktop::offsetToTilt(0.5, 0, 0.04);
+  char onTable[64];
+  std::snprintf(onTable, sizeof onTable, "%.2f 0.00 %.2f", half.x, desktop::restingZ(half.x, 0));
+  const struct {
+    const char* what;
+    std::vector<Uint8> windowEvents;  // after F3
+    int f3Presses;
+    std::string tilt;
+  } cases[] = {
+      {"no button held, no table: the mouse tilts nothing", {}, 0, "0.00 0.00 -1.00"},
+      {"F3 turns the table on", {}, 1, onTable},
+      {"the pointer gone from the window leaves the table level", {SDL_WINDOWEVENT_LEAVE}, 1, "0.00 0.00 -1.00"},
+      {"back in the window, it tilts again", {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_ENTER}, 1, onTable},
+      {"F3 again turns the table off", {}, 2, "0.00 0.00 -1.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < c.f3Presses; ++i) pushKey(SDLK_F3);
+    for (Uint8 what : c.windowEvents) pushWindowEvent(what);
+    runLoopFor(*host, 0.1f);
+    EXPECT_EQ(tiltText(), c.tilt);
+  }
 }
 
 TEST_F(WindowLoopTest, EndingTheAppEndsTheLoop) {

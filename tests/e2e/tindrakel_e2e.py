@@ -327,6 +327,32 @@ class ScriptMistakeTest(unittest.TestCase):
                          '2: expect-scene titleScene: the shown scene is "mensekiScene", not "titleScene"')
 
 
+class AutomationFailureTest(unittest.TestCase):
+    """Every file the automation writes is checked, and a failure names the
+    system's own reason; a huge script line is quoted short."""
+
+    def test_a_full_disk_fails_the_write_with_its_reason(self):
+        for command in ("screenshot", "store", "dump"):
+            with self.subTest(command=command):
+                result = Run(self).script(f"wait 0.1\n{command} /dev/full\n")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[-1],
+                                 f"2: {command} /dev/full: cannot write /dev/full: No space left on device")
+
+    def test_a_50_mb_line_is_quoted_in_a_few_hundred_bytes(self):
+        huge = "n" * (50 << 20)
+        cut = "n" * 200 + "…"
+        cases = [
+            (huge, f'1: {cut}: unknown command "{cut}"'),
+            ("tap " + huge, f'1: tap {"n" * 196}…: no node "{cut}": the layer "mensekiScene" has no child "{cut}"'),
+        ]
+        for line, message in cases:
+            with self.subTest(line=line[:8]):
+                result = Run(self).script(line + "\n")
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.splitlines(), [message])
+
+
 class StartToTitleTest(unittest.TestCase):
     """The canonical script from start to the title, on two phones."""
 

@@ -27,6 +27,7 @@ struct Job {
   HttpRequest::Method method = HttpRequest::Method::Get;
   int connectTimeout = 0;
   int readTimeout = 0;
+  int totalTimeout = 0;
   std::shared_ptr<const std::string> caBundle;
   bool allowPlainHttp = false;
   size_t maxBodyBytes = 0;
@@ -79,6 +80,7 @@ bool configure(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.readTimeout));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(job.totalTimeout));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -276,6 +278,7 @@ void HttpClient::send(HttpRequest* request) {
   job.method = request->method();
   job.connectTimeout = connectTimeout_;
   job.readTimeout = readTimeout_;
+  job.totalTimeout = totalTimeout_;
   job.caBundle = caBundle_;
   job.allowPlainHttp = allowPlainHttp_;
   job.maxBodyBytes = maxBodyBytes_;
