@@ -1,6 +1,7 @@
-// TrueType text. The text is laid out with the real font (SDL_ttf) so its
-// measured size is exact without a window; it is rendered to a texture once
-// and again only when the text, size, box or colour change.
+// TrueType text. The text is laid out with the real font (through the
+// platform's text rasteriser) so its measured size is exact without a
+// window; it is rendered to a texture once and again only when the text,
+// size, box or colour change.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,10 +1,12 @@
 #include "engine/render/text_layout.h"
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/text_rasteriser.h"
 
 namespace {
 
@@ -71,14 +73,10 @@ TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
 // The dialogs' own lines, in the game's font at the dialog's size (30 units
 // in a 470-unit box): phrases stay whole and no line is left with "た。".
 TEST(TextLayoutTest, JapaneseDialogLinesBreakBetweenPhrases) {
-  ASSERT_EQ(TTF_Init(), 0);
-  TTF_Font* font = TTF_OpenFont(TK_TEST_FONT, 30);
+  std::unique_ptr<engine::TextRasteriser> rasteriser = engine::makePlatformTextRasteriser();
+  std::unique_ptr<engine::FontFace> font = rasteriser->open(TK_TEST_FONT, 30);
   ASSERT_NE(font, nullptr);
-  auto measure = [font](const std::string& text) {
-    int width = 0;
-    TTF_SizeUTF8(font, text.c_str(), &width, nullptr);
-    return width;
-  };
+  auto measure = [&font](const std::string& text) { return font->measure(text); };
   struct Case {
     const char* text;
     std::vector<std::string> lines;
@@ -100,8 +98,6 @@ TEST(TextLayoutTest, JapaneseDialogLinesBreakBetweenPhrases) {
     }
     EXPECT_EQ(texts, c.lines);
   }
-  TTF_CloseFont(font);
-  TTF_Quit();
 }
 
 }  // namespace
