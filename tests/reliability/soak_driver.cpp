@@ -244,8 +244,7 @@ class Soak {
     std::printf("soak: seed %llu, %ld events in %.1f s, %ld launches, %ld log lines\n",
                 static_cast<unsigned long long>(settings_.seed), eventsRun_, seconds, launches_,
                 logs_.count());
-    std::printf("soak: %d results stored by a second process on the same file\n",
-                secondProcess_.stored());
+    std::printf("soak: %d results stored by a second process on the same file\n", secondProcess_.stored());
     std::printf("soak: events per scene:");
     for (const auto& [scene, count] : eventsPerScene_) std::printf(" %s %ld", scene.c_str(), count);
     std::printf("\n");

@@ -179,7 +179,8 @@ std::string EventSource::playOn(desktop::Automation& automation) {
       what += tapButtonIn(automation, "howmanyMenu", count) + ", then ";
     return what + tapButtonIn(automation, "okMenu", 0);
   }
-  if (scene == "mainScene" && buttonIn("mainMenu", 0)) return "play on: " + tapButtonIn(automation, "mainMenu", 0);
+  if (scene == "mainScene" && buttonIn("mainMenu", 0))
+    return "play on: " + tapButtonIn(automation, "mainMenu", 0);
   if (scene == "mainScene") {
     // Most of the 5.5 s count-down at once: the other events pause the game often.
     automation.run(command(CommandKind::Wait, {3.0}));

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   long lines = 0;
   engine::setLogSink([&](std::string_view line) {
     ++lines;
-    std::fprintf(stderr, "store_results %s: %.*s\n", team.c_str(), static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "store_results %s: %.*s\n", team.c_str(), static_cast<int>(line.size()),
+                 line.data());
   });
   char byte;
   while (::read(STDIN_FILENO, &byte, 1) > 0) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/autorelease_pool.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
@@ -95,6 +96,7 @@ class TwoProcessStoreTest : public ::testing::Test {
     if (!store.open(file.string())) return rows;
     if (tindrakel::ResultsManager* results = tindrakel::ResultsManager::createResultsManager())
       results->getResultsDataVec(&rows);
+    engine::AutoreleasePool::current().drain();
     store.resetForTests();
     return rows;
   }
@@ -108,7 +110,8 @@ class TwoProcessStoreTest : public ::testing::Test {
   static std::vector<fs::path> movedAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+      if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+        found.push_back(entry.path());
     return found;
   }
 
@@ -147,7 +150,7 @@ TEST_F(TwoProcessStoreTest, ResultsStoredAtOnceByTwoCopiesAreAllKept) {
 }
 
 TEST_F(TwoProcessStoreTest, TwoFirstLaunchesAtOnceNeverSetTheFileAside) {
-  constexpr int kRounds = 30;
+  constexpr int kRounds = 50;
   int roundsAside = 0, roundsLost = 0;
   for (int round = 0; round < kRounds; ++round) {
     const fs::path folder = root_ / std::to_string(round);

@@ -107,7 +107,8 @@ class SettingsStore::Database {
       sqlite3_int64 number = sqlite3_column_int64(row, 2);
       if (type == kTypeText && storage == SQLITE_TEXT) {
         rows[key] = columnText(row, 2);
-      } else if (type == kTypeInteger && storage == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+      } else if (type == kTypeInteger && storage == SQLITE_INTEGER && number >= INT_MIN &&
+                 number <= INT_MAX) {
         rows[key] = static_cast<int>(number);
       } else if (type == kTypeBoolean && storage == SQLITE_INTEGER && (number == 0 || number == 1)) {
         rows[key] = number == 1;
@@ -206,8 +207,8 @@ class SettingsStore::Database {
 
   Verdict read(Values& values, bool& fresh, std::string& reason) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    int code = sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_,
-                                  nullptr);
+    int code =
+        sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_, nullptr);
     if (code != SQLITE_OK) return failure(code, reason);
     changed();  // reads from here on see what was committed after this
     // The first statement reads the header: a file that is no database fails here.
@@ -267,9 +268,21 @@ class SettingsStore::Database {
     return Verdict::NotOurs;
   }
 
+  // Switching a fresh file to WAL can answer "busy" at once, without the
+  // wait every other statement makes for another connection: two first
+  // launches at once meet here, so it is retried for as long.
+  int switchToWal() {
+    constexpr int kRetryMs = 5;
+    for (int waited = 0;; waited += kRetryMs) {
+      int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if ((code & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return code;
+      sqlite3_sleep(kRetryMs);
+    }
+  }
+
   bool prepareWriting(bool fresh, std::string& reason) {
-    int code =
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    int code = switchToWal();
+    if (code == SQLITE_OK) code = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
@@ -278,7 +291,8 @@ class SettingsStore::Database {
         {&upsert_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"},
     };
     for (const auto& [slot, sql] : statements) {
-      if (code == SQLITE_OK) code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+      if (code == SQLITE_OK)
+        code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     }
     if (code == SQLITE_OK) return true;
     reason = describe(code);
@@ -391,9 +405,10 @@ bool SettingsStore::open(const std::string& filePath) {
   Database::Status status = Database::open(filePath, values_, reason, database_);
   if (status == Database::Status::Writable) return true;
   if (status == Database::Status::ReadOnly) {
-    logf("Settings file %s cannot be written (%s); using it read-only, so changes last until the program "
-         "ends.",
-         filePath.c_str(), reason.c_str());
+    logf(
+        "Settings file %s cannot be written (%s); using it read-only, so changes last until the program "
+        "ends.",
+        filePath.c_str(), reason.c_str());
     return true;
   }
   values_.clear();

@@ -111,11 +111,13 @@ Report inChild(const std::function<void(Report&)>& body) {
   ::close(fds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(got));
   ::close(fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "child=ended with status " + std::to_string(status) + "\n";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    text += "child=ended with status " + std::to_string(status) + "\n";
   return Report::parse(text);
 }
 
@@ -501,7 +503,8 @@ TEST_F(SettingsStoreTest, ARowNoSettingCanHoldReadsAsMissingAndTheOthersAreKept)
     EXPECT_TRUE(store.getBoolForKey(c.key, true));
     EXPECT_EQ(store.getStringForKey(c.key, "d"), "d");
     std::vector<std::string> others = describeEntries(sample);
-    std::erase_if(others, [&](const std::string& line) { return line.starts_with(std::string(c.key) + " "); });
+    std::erase_if(others,
+                  [&](const std::string& line) { return line.starts_with(std::string(c.key) + " "); });
     EXPECT_EQ(describeEntries(store), others);
     EXPECT_FALSE(anyMovedAside(dir));
 
@@ -520,8 +523,9 @@ TEST_F(SettingsStoreTest, ARowNoSettingCanHoldReadsAsMissingAndTheOthersAreKept)
 }
 
 TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsLeftAsItIs) {
-  for (const char* schema : {"CREATE TABLE results (team TEXT, score INTEGER); INSERT INTO results VALUES ('a', 1)",
-                             "CREATE TABLE settings (name TEXT, data BLOB)"}) {
+  for (const char* schema :
+       {"CREATE TABLE results (team TEXT, score INTEGER); INSERT INTO results VALUES ('a', 1)",
+        "CREATE TABLE settings (name TEXT, data BLOB)"}) {
     SCOPED_TRACE(schema);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -550,8 +554,8 @@ TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsLeftAsItIs) {
 TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsOnlyReadAndWholeOnceTheCauseIsGone) {
   struct Case {
     const char* name;
-    bool readable;  // the stored values still read
-    std::function<void(const fs::path& dir, const fs::path& file)> cause, cure;  // run as the test
+    bool readable;                                                             // the stored values still read
+    std::function<void(const fs::path&dir, const fs::path&file)> cause, cure;  // run as the test
     std::function<std::string()> inChild;  // run before opening; why the fault cannot be made here
   };
   const auto mode = [](fs::perms dirMode, fs::perms fileMode) {
@@ -560,17 +564,19 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsOnlyReadAndWholeOnceTheCause
       fs::permissions(d, dirMode);
     };
   };
-  const fs::perms writable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                             fs::perms::others_read;
+  const fs::perms writable =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms everyone = fs::perms::all;
-  const fs::perms noWrites = everyone & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  const fs::perms noWrites =
+      everyone & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
   const auto nothing = [](const fs::path&, const fs::path&) {};
   const std::vector<Case> cases = {
       {"a read-only file", true, mode(everyone, readOnly), mode(everyone, writable), leaveRoot},
       {"a file no one may read (mode 000)", false, mode(everyone, fs::perms::none), mode(everyone, writable),
        leaveRoot},
-      {"a folder that cannot be written", true, mode(noWrites, everyone), mode(everyone, writable), leaveRoot},
+      {"a folder that cannot be written", true, mode(noWrites, everyone), mode(everyone, writable),
+       leaveRoot},
       {"an I/O error at start (no file may grow)", true, nothing, nothing,
        [] {
          ::signal(SIGXFSZ, SIG_IGN);
@@ -726,8 +732,7 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileSeeEachOthersWritesAndWriteOnlyTheir
   b.close();
   SettingsStore reopened;
   ASSERT_TRUE(reopened.open(file.string()));
-  EXPECT_EQ(describeEntries(reopened),
-            (std::vector<std::string>{"level 0 1", "sound 1 true", "team 2 B"}));
+  EXPECT_EQ(describeEntries(reopened), (std::vector<std::string>{"level 0 1", "sound 1 true", "team 2 B"}));
 }
 
 TEST_F(SettingsStoreTest, UpdatesFromTwoProcessesAtOnceNeverLoseOne) {
@@ -770,7 +775,8 @@ TEST_F(SettingsStoreTest, UpdatesFromTwoProcessesAtOnceNeverLoseOne) {
 
 TEST_F(SettingsStoreTest, AnUpdateWithoutAFileChangesTheValuesInMemory) {
   SettingsStore store;
-  EXPECT_FALSE(store.update([&] { store.setIntegerForKey("level", store.getIntegerForKey("level", 1) + 1); }));
+  EXPECT_FALSE(
+      store.update([&] { store.setIntegerForKey("level", store.getIntegerForKey("level", 1) + 1); }));
   EXPECT_EQ(store.getIntegerForKey("level", 0), 2);
 }
 
