@@ -35,6 +35,20 @@ std::string withoutLowLines(const std::string& name) {
   return safe;
 }
 
+// The ten stored rows; false at the first record that does not read.
+bool readStoredRows(std::vector<ResultsData>& rows) {
+  const engine::SettingsStore& store = engine::SettingsStore::shared();
+  rows.clear();
+  rows.reserve(RESULTS_ROW_COUNT);
+  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) {
+    ResultsData row;
+    if (!parseResultsRecord(store.getStringForKey(resultsKey(i), MISSING_RESULTS_RECORD), row)) return false;
+    rows.push_back(std::move(row));
+  }
+  rows.shrink_to_fit();
+  return true;
+}
+
 }  // namespace
 
 ResultsManager* ResultsManager::createResultsManager() {
@@ -56,19 +70,6 @@ bool ResultsManager::initResultsManager() {
     resetResults();
     return false;
   }
-  return true;
-}
-
-bool ResultsManager::readStoredRows(std::vector<ResultsData>& rows) {
-  const engine::SettingsStore& store = engine::SettingsStore::shared();
-  rows.clear();
-  rows.reserve(RESULTS_ROW_COUNT);
-  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) {
-    ResultsData row;
-    if (!parseResultsRecord(store.getStringForKey(resultsKey(i), MISSING_RESULTS_RECORD), row)) return false;
-    rows.push_back(std::move(row));
-  }
-  rows.shrink_to_fit();
   return true;
 }
 

@@ -36,8 +36,6 @@ class ResultsManager : public engine::Ref {
 
  private:
   ResultsManager() = default;
-  // The ten stored rows; false at the first record that does not read.
-  static bool readStoredRows(std::vector<ResultsData>& rows);
   void storeRow(int row, const std::string& record);
 
   std::vector<ResultsData> resultsDataVec;
