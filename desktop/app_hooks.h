@@ -6,6 +6,10 @@
 #include "engine/math/geometry.h"
 #include "engine/platform/application.h"
 
+namespace engine {
+class Node;
+}
+
 namespace desktop {
 
 class AppHooks {
@@ -28,6 +32,8 @@ class AppHooks {
   // Where the shown scene's ball rolls, in design units: the mouse's tilt
   // table centres on it. None: the whole picture.
   virtual std::optional<engine::Rect> playArea() const { return std::nullopt; }
+  // The shown screen's main button, which Return presses; null: none.
+  virtual engine::Node* primaryButton() const { return nullptr; }
   // After the engine dropped its scenes: destroy the application.
   virtual void end() = 0;
 };

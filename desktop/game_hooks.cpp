@@ -6,6 +6,7 @@
 #include "game/app/native_entry_points.h"
 #include "desktop/consent_host.h"
 #include "desktop/node_dump.h"
+#include "desktop/primary_button.h"
 #include "engine/scene/node.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/session/game_settings_manager.h"
@@ -54,6 +55,8 @@ void GameHooks::askConsent() { tindrakel::appearConsentAlert(); }
 void GameHooks::purgeTextures() { tindrakel::removeUnusedTextures(); }
 
 bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
+
+engine::Node* GameHooks::primaryButton() const { return desktop::primaryButton(); }
 
 // The walled area of the play screen.
 std::optional<engine::Rect> GameHooks::playArea() const {

@@ -23,7 +23,8 @@ SDL_RWops* openStringSink(std::string& out) {
   };
   stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
   stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
     return count;
   };
   stream->close = [](SDL_RWops* self) -> int {
@@ -35,14 +36,16 @@ SDL_RWops* openStringSink(std::string& out) {
 
 }  // namespace
 
-bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::string& png, std::string& reason) {
+bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::string& png,
+               std::string& reason) {
   png.clear();
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     reason = "no frame to encode";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_RWops* sink = surface ? openStringSink(png) : nullptr;
   const bool encoded = sink && IMG_SavePNG_RW(surface, sink, 0) == 0;
   if (!encoded) reason = std::string("cannot encode the picture: ") + SDL_GetError();

@@ -10,6 +10,7 @@ namespace desktop {
 
 // rgba: width × height pixels, 4 bytes each, rows top to bottom. False with
 // the reason.
-bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::string& png, std::string& reason);
+bool encodePng(const std::vector<uint8_t>& rgba, int width, int height, std::string& png,
+               std::string& reason);
 
 }  // namespace desktop

@@ -13,6 +13,8 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // While the app is in the background the loop only waits for events.
 constexpr int kBackgroundWaitMs = 100;
+// How far one notch of the mouse wheel scrolls a list, in design units.
+constexpr float kWheelStep = 60;
 
 struct Fit {
   float scale;
@@ -42,6 +44,8 @@ class WindowLoop final : private TiltSampler {
   void handleWindowEvent(const SDL_WindowEvent& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleKeyUp(const SDL_KeyboardEvent& event);
+  void handleWheel(const SDL_MouseWheelEvent& event);
+  void pressPrimaryButton();
   void followTextField();
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
@@ -51,6 +55,7 @@ class WindowLoop final : private TiltSampler {
   TiltInput tilt_;
   SDL_FRect playArea_{};
   bool backspaceIsBack_ = false;
+  bool altReturn_ = false;
   engine::TextField* typingInto_ = nullptr;
 };
 
@@ -93,6 +98,10 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
       host_.enterForeground();
       break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      host_.rememberPlacement();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.touchCancelled();
       tilt_.releaseKeys();
@@ -105,7 +114,14 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
   const bool repeat = event.repeat != 0;
+  const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
   switch (event.keysym.sym) {
+    case SDLK_F1:
+      if (!repeat && host_.controls()) host_.controls()->setShown(!host_.controls()->isShown());
+      break;
+    case SDLK_F11:
+      if (!repeat) host_.toggleFullscreen();
+      break;
     case SDLK_F2:
       if (!repeat) host_.hooks().askConsent();
       break;
@@ -126,11 +142,36 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (!repeat) input_.keyPressed(engine::KeyCode::Enter);
+      if (repeat) break;
+      if (alt) {
+        altReturn_ = true;
+        host_.toggleFullscreen();
+        break;
+      }
+      // Typing, Return ends the name; else it presses the screen's main button.
+      if (!engine::TextField::focused()) pressPrimaryButton();
+      input_.keyPressed(engine::KeyCode::Enter);
       break;
     default:
       break;
   }
+}
+
+// A tap at the button's centre, as a click there would be.
+void WindowLoop::pressPrimaryButton() {
+  engine::Node* button = host_.hooks().primaryButton();
+  if (!button) return;
+  const engine::Size& size = button->getContentSize();
+  const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+  input_.touchBegan(centre);
+  input_.touchEnded(centre);
+}
+
+void WindowLoop::handleWheel(const SDL_MouseWheelEvent& event) {
+  const float sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+  // Turned down (toward the player), the list shows what comes below.
+  input_.scrollAt(toDesign(event.mouseX, event.mouseY),
+                  {-event.preciseX * sign * kWheelStep, -event.preciseY * sign * kWheelStep});
 }
 
 void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
@@ -146,7 +187,9 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      input_.keyReleased(engine::KeyCode::Enter);
+      // The release of Alt+Return is no return key.
+      if (!altReturn_) input_.keyReleased(engine::KeyCode::Enter);
+      altReturn_ = false;
       break;
     default:
       break;
@@ -178,6 +221,9 @@ bool WindowLoop::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       input_.typeText(event.text.text);
+      break;
+    case SDL_MOUSEWHEEL:
+      handleWheel(event.wheel);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));

@@ -13,7 +13,7 @@ packages=(
   python3 python3-pil python3-numpy
   fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
-  xvfb xauth
+  xvfb xauth x11-utils
   openssl libssl-dev
 )
 

@@ -50,7 +50,8 @@ class SteeringRig : desktop::TiltSampler {
     ball_.reset({kArea.width / 2, kArea.height / 2});
     engine::Director& director = engine::Director::shared();
     listener_ = engine::AccelerationListener::create(&SteeringRig::onSample, this);
-    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, director.getRunningScene());
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                         director.getRunningScene());
   }
   ~SteeringRig() { engine::Director::shared().getEventDispatcher().removeEventListener(listener_); }
   SteeringRig(const SteeringRig&) = delete;
@@ -66,7 +67,8 @@ class SteeringRig : desktop::TiltSampler {
   void press(SDL_Scancode key, double fromMs, double toMs) {
     events_.push_back({fromMs, key, true});
     events_.push_back({toMs, key, false});
-    std::sort(events_.begin(), events_.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.atMs < b.atMs; });
+    std::sort(events_.begin(), events_.end(),
+              [](const KeyEvent& a, const KeyEvent& b) { return a.atMs < b.atMs; });
   }
 
   void frame() {
@@ -88,7 +90,8 @@ class SteeringRig : desktop::TiltSampler {
   double frameMs() const { return frameMs_; }
   // Whether a key of this axis is down now or still to be released.
   bool pressing(SDL_Scancode a, SDL_Scancode b) const {
-    return std::any_of(events_.begin(), events_.end(), [&](const KeyEvent& e) { return e.key == a || e.key == b; });
+    return std::any_of(events_.begin(), events_.end(),
+                       [&](const KeyEvent& e) { return e.key == a || e.key == b; });
   }
   engine::Vec2 position() const { return ball_.position(); }
   // Units a second, from the last sample's step.
@@ -189,7 +192,8 @@ TEST_P(KeySteeringTest, KeysStopTheBallWithinASecondAndParkItNearAPoint) {
     player.act(target);
     rig.frame();
   }
-  while (rig.pressing(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT) || rig.pressing(SDL_SCANCODE_DOWN, SDL_SCANCODE_UP))
+  while (rig.pressing(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT) ||
+         rig.pressing(SDL_SCANCODE_DOWN, SDL_SCANCODE_UP))
     rig.frame();
   // Parked: hands off the keys for a second, the ball stays put.
   for (double idle = rig.nowMs(); rig.nowMs() - idle < 1000;) rig.frame();

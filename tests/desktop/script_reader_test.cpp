@@ -117,8 +117,8 @@ TEST(ScriptReaderTest, FailuresQuoteAtMost200BytesOfTheScriptCutBetweenCharacter
       {"short", "short"},
       {std::string(200, 'a'), std::string(200, 'a')},
       {std::string(201, 'a'), std::string(200, 'a') + "…"},
-      {a199 + "é" + "z", a199 + "…"},           // é would straddle byte 200
-      {a199 + "x" + "é", a199 + "x" + "…"},     // é starts right at the cut
+      {a199 + "é" + "z", a199 + "…"},                             // é would straddle byte 200
+      {a199 + "x" + "é", a199 + "x" + "…"},                       // é starts right at the cut
       {"a" + a199.substr(2) + "😀x", "a" + a199.substr(2) + "…"},  // a 4-byte character cut after its first 2
   };
   for (const Case& c : cases) {

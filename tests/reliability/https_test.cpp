@@ -129,7 +129,8 @@ TEST_F(VersionCheckOverHttpsTest, ATricklingServerFailsAtTheDeadline) {
     const char* path;
     LoadXmlErrorNo outcome;
   };
-  for (const Case& c : {Case{"/android.xml", LoadXmlErrorNo::NoError}, Case{"/trickle.xml", LoadXmlErrorNo::LoadFailed}}) {
+  for (const Case& c :
+       {Case{"/android.xml", LoadXmlErrorNo::NoError}, Case{"/trickle.xml", LoadXmlErrorNo::LoadFailed}}) {
     SCOPED_TRACE(c.path);
     logs.clear();
     float version = -1;

@@ -27,7 +27,9 @@ class TlsServer {
   std::filesystem::path serverCertificate(const std::string& authority) const {
     return dir_ / (authority + "-server.pem");
   }
-  std::filesystem::path serverKey(const std::string& authority) const { return dir_ / (authority + "-server.key"); }
+  std::filesystem::path serverKey(const std::string& authority) const {
+    return dir_ / (authority + "-server.key");
+  }
 
   // The file served at /name: a status line, headers and the body as given.
   void answer(const std::string& name, const std::string& head, const std::string& body) const;

@@ -156,7 +156,7 @@ TEST_F(HttpClientTest, StalledServerFailsAfterTheReadTimeOut) {
 TEST_F(HttpClientTest, AnAnswerNotCompleteByTheDeadlineFails) {
   struct Case {
     const char* what;
-    size_t bytes;  // trickled at 4 a second, well above the read time-out's 1 a second
+    size_t bytes;  // trickled at 4 a second: the read time-out never fires
     int deadline;
     bool succeed;
   };
@@ -164,7 +164,8 @@ TEST_F(HttpClientTest, AnAnswerNotCompleteByTheDeadlineFails) {
       {"a trickle that ends within the deadline", 4, 5, true},
       {"a trickle that would take 100 s", 400, 1, false},
   };
-  client.setTimeoutForRead(1);
+  // Longer than the short deadline, so only the deadline can end that one.
+  client.setTimeoutForRead(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     client.setTimeoutForTotal(c.deadline);
