@@ -19,6 +19,7 @@
 #include "game/scenes/play/separate_digit.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
+#include "game/widgets/label_fit.h"
 
 namespace tindrakel {
 namespace {
@@ -153,10 +154,13 @@ void ResultScene::createViews() {
 
 engine::Label* ResultScene::addListLabel(engine::Node* container, const std::string& text, float fontSize,
                                          float boxHeight, const engine::Vec2& position, const char* name) {
-  engine::Label* label = engine::Label::createWithTTF(
-      text, FONT_FILE_NAME, scaled(fontSize), {scaled(kLabelWidth), scaled(boxHeight)},
-      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  engine::Label* label = engine::Label::createWithTTF(text, FONT_FILE_NAME, scaled(fontSize));
   if (!label) return nullptr;
+  // A line too wide for the list (only a stored team name can be) is drawn
+  // smaller until it fits, as in the ranking.
+  shrinkLabelToWidth(label, scaled(kLabelWidth));
+  label->setDimensions(scaled(kLabelWidth), scaled(boxHeight));
+  label->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   label->setTextColor(kTextColor);
   label->setAnchorPoint({0, 0});
   label->setPosition(position);
