@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -15,6 +16,23 @@ namespace engine {
 namespace {
 
 uint64_t rasterisations = 0;
+uint64_t measured = 0;
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+MeasureText measureWith(FontFace& font) {
+  return [&font](const std::string& line) {
+    measured += line.size();
+    return font.measure(line);
+  };
+}
+
+// The first line of text: up to its '\n' (and a '\r' before it).
+std::string_view firstLine(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
 
 // Fonts open at whole point sizes.
 FontFace* fontFor(const std::string& fontPath, float fontSize) {
@@ -113,8 +131,9 @@ void Label::relayout() {
   textSize_ = Size();
   if (FontFace* font = fontFor(fontPath_, fontSize_)) {
     int wrapWidth = box_.width > 0 ? static_cast<int>(std::floor(box_.width)) : 0;
-    breakLines(
-        text_, wrapWidth, [font](const std::string& line) { return font->measure(line); }, lines_);
+    // Nothing beyond the largest picture could be drawn, so no more is laid out.
+    TextBounds bounds{Texture::kMaxSide, static_cast<size_t>(Texture::kMaxSide / std::max(1, font->lineSkip())) + 2};
+    breakLines(text_, wrapWidth, measureWith(*font), lines_, bounds);
     lineSkip_ = font->lineSkip();
     int widest = 0;
     for (const TextLine& line : lines_) widest = std::max(widest, line.width);
@@ -181,6 +200,49 @@ void Label::draw(Renderer& renderer, const Transform& toWorld, float alpha) {
                        alpha, false);
 }
 
+bool Label::fitsWidthAt(float fontSize, float width) const {
+  FontFace* font = fontFor(fontPath_, fontSize);
+  if (!font) return true;
+  const int limit = static_cast<int>(std::floor(width));
+  const MeasureText measure = measureWith(*font);
+  std::string_view rest(text_);
+  while (true) {
+    size_t newline = rest.find('\n');
+    std::string_view paragraph = firstLine(rest);
+    if (!paragraph.empty() && measureUpTo(paragraph, limit, measure) > limit) return false;
+    if (newline == std::string_view::npos) return true;
+    rest.remove_prefix(newline + 1);
+  }
+}
+
+std::string Label::textCutToWidth(float fontSize, float width) const {
+  FontFace* font = fontFor(fontPath_, fontSize);
+  if (!font) return text_;
+  const int limit = static_cast<int>(std::floor(width));
+  const MeasureText measure = measureWith(*font);
+  const std::string_view line = firstLine(text_);
+  auto cut = [&](size_t characters) {
+    return std::string(line.substr(0, advanceCodePoints(line, 0, characters))) + kEllipsis;
+  };
+  auto fits = [&](size_t characters) { return measureUpTo(cut(characters), limit, measure) <= limit; };
+  // The most characters that fit: counts doubling until one does not, then halving between.
+  size_t good = 0, bad = 0;
+  for (size_t count = 1;; count *= 2) {
+    if (advanceCodePoints(line, 0, count - 1) >= line.size() || !fits(count)) {
+      bad = count;
+      break;
+    }
+    good = count;
+  }
+  while (bad - good > 1) {
+    size_t middle = good + (bad - good) / 2;
+    (fits(middle) ? good : bad) = middle;
+  }
+  return cut(good);
+}
+
 uint64_t Label::renderCount() { return rasterisations; }
+
+uint64_t Label::measuredBytes() { return measured; }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 #include "game/palette.h"
+#include "game/widgets/label_fit.h"
 
 namespace tindrakel {
 namespace {
@@ -145,10 +146,13 @@ void ResultScene::createViews() {
 
 engine::Label* ResultScene::addListLabel(engine::Node* container, const std::string& text, float fontSize,
                                          float boxHeight, const engine::Vec2& position, const char* name) {
-  engine::Label* label = engine::Label::createWithTTF(
-      text, FONT_FILE_NAME, scaled(fontSize), {scaled(kLabelWidth), scaled(boxHeight)},
-      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  engine::Label* label = engine::Label::createWithTTF(text, FONT_FILE_NAME, scaled(fontSize));
   if (!label) return nullptr;
+  // A line too wide for the list (only a stored team name can be) is drawn
+  // smaller until it fits, as in the ranking.
+  shrinkLabelToWidth(label, scaled(kLabelWidth));
+  label->setDimensions(scaled(kLabelWidth), scaled(boxHeight));
+  label->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
   label->setTextColor(palette::kInk);
   label->setAnchorPoint({0, 0});
   label->setPosition(position);

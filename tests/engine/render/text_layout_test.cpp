@@ -11,6 +11,9 @@
 namespace {
 
 using engine::breakLines;
+using engine::measureUpTo;
+using engine::MeasureText;
+using engine::TextBounds;
 using engine::sanitizeUtf8;
 using engine::TextLine;
 
@@ -99,5 +102,43 @@ TEST(TextLayoutTest, JapaneseDialogLinesBreakBetweenPhrases) {
     EXPECT_EQ(texts, c.lines);
   }
 }
+
+TEST(TextLayoutTest, ALongParagraphCostsAboutWhatIsShownNotItsLengthSquared) {
+  const std::string text(1000000, 'a');
+  size_t measured = 0;
+  const MeasureText counting = [&measured](const std::string& line) {
+    measured += line.size();
+    return tenPerCharacter(line);
+  };
+  struct Case {
+    TextBounds bounds;
+    size_t lines;
+    size_t mostMeasured;
+  };
+  // Ten characters a line; each line once measured as a whole rest, as it
+  // was, would be 5e10 bytes.
+  const Case cases[] = {
+      {TextBounds{}, 100000, 20 * text.size()},
+      {TextBounds{1 << 30, 5}, 5, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    measured = 0;
+    std::vector<TextLine> lines;
+    breakLines(text, 100, counting, lines, c.bounds);
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front().text, "aaaaaaaaaa");
+    EXPECT_EQ(lines.back().text, "aaaaaaaaaa");
+    EXPECT_LE(measured, c.mostMeasured);
+  }
+
+  // Unwrapped, a line is measured only until it is known to be too wide.
+  measured = 0;
+  EXPECT_GT(measureUpTo(text, 5000, counting), 5000);
+  EXPECT_LT(measured, 2000u);
+  EXPECT_EQ(measureUpTo("short", 5000, counting), 50);
+}
+
+
 
 }  // namespace

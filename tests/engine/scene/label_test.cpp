@@ -178,6 +178,49 @@ TEST_F(LabelTest, TextTooLargeForATextureIsMeasuredButNotDrawn) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(LabelTest, FittingAndCuttingAgreeWithTheWholeTextsWidth) {
+  struct Case {
+    std::string text;
+    float size;
+    float width;
+  };
+  const Case cases[] = {
+      {"Super Team", 30, 216},
+      {"Super Team", 30, 100},
+      {"東京タワー探検隊だよ", 30, 216},
+      {"a＿b＿c", 24, 40},
+      {"first line\nand a longer second one", 20, 120},
+      {std::string(200, 'W'), 12, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.size));
+    Label* label = make(c.text, c.size);
+    EXPECT_EQ(label->fitsWidthAt(c.size, c.width), label->getTextSize().width <= c.width);
+    const std::string cut = label->textCutToWidth(c.size, c.width);
+    ASSERT_TRUE(cut.ends_with("…"));
+    EXPECT_LE(make(cut, c.size)->getTextSize().width, c.width);
+    const std::string shown = cut.substr(0, cut.size() - std::string("…").size());
+    const std::string firstLine = c.text.substr(0, c.text.find('\n'));
+    ASSERT_TRUE(firstLine.starts_with(shown));
+    if (shown.size() < firstLine.size()) {
+      // One character more would not have fitted.
+      const size_t next = advanceCodePoints(firstLine, shown.size(), 1);
+      EXPECT_GT(make(firstLine.substr(0, next) + "…", c.size)->getTextSize().width, c.width);
+    }
+  }
+}
+
+TEST_F(LabelTest, AMillionCharactersCostAboutWhatCanBeShown) {
+  const std::string text(1000000, 'W');
+  const uint64_t before = Label::measuredBytes();
+  Label* label = make(text, 30);
+  EXPECT_GT(label->getTextSize().width, Texture::kMaxSide);
+  EXPECT_FALSE(label->fitsWidthAt(1, 216));
+  const std::string cut = label->textCutToWidth(1, 216);
+  EXPECT_LT(cut.size(), 1000u);
+  EXPECT_LT(Label::measuredBytes() - before, 100000u);
+}
+
 TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneLogLine) {
   testing_support::LogCapture log;
   Label* label = Label::createWithTTF("Ready", "no-such-font.ttf", 20);

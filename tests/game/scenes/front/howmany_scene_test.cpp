@@ -244,6 +244,14 @@ TEST_F(HowmanySceneTest, SecondOkOpensTheFirstBriefing) {
   EXPECT_EQ(GameSettingsManager::getInstance()->getRestGames(), 3);
 }
 
+TEST_F(HowmanySceneTest, AStoredMillionCharacterNameIsCutToTheLongestThatCanBeTyped) {
+  engine::SettingsStore::shared().setStringForKey(tindrakel::KEY_TEAM_NAME, std::string(1000000, 'W'));
+  const uint64_t measured = engine::Label::measuredBytes();
+  runScene(HowmanyScene::createScene());
+  EXPECT_EQ(box()->getText(), "WWWWWWWWWW");
+  EXPECT_LT(engine::Label::measuredBytes() - measured, 1000000u);
+}
+
 TEST_F(HowmanySceneTest, TheNextVisitShowsTheStoredName) {
   typeName("Otters");
   choose(2);
