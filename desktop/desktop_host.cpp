@@ -93,7 +93,9 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   if (!openVideo(error, result)) return result;
   openEngineServices();
   if (!openHttp(error)) return result;
-  director.setRenderer(renderer_.get());
+  // Headless, nothing shows a frame until a command needs its pixels, so
+  // frames are drawn only then (saveScreenshot), unless asked for all.
+  if (!options_.headless || options_.drawEveryFrame) director.setRenderer(renderer_.get());
   director.setViewCreated(true);
 
   if (!hooks_.start()) {

@@ -9,10 +9,8 @@
 #include "desktop/game_hooks.h"
 #include "desktop/options.h"
 #include "desktop/window_loop.h"
-#include "engine/platform/allocator_tuning.h"
 
 int main(int argc, char** argv) {
-  engine::tuneAllocatorForLargeBlocks();
   using desktop::OptionsOutcome;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   OptionsOutcome parsed = desktop::parseOptions(args);

@@ -21,6 +21,9 @@ struct Options {
   std::string dataDir;  // empty: $XDG_DATA_HOME/tindrakel
   std::string assetsDir;
   bool headless = false;
+  // Headless: draw every frame, as a window does (for performance runs);
+  // otherwise a frame is drawn only when a command needs its pixels.
+  bool drawEveryFrame = false;
   std::string scriptFile;  // "-": standard input, one command at a time
   std::string versionUrl;
   std::string caFile;
