@@ -2,8 +2,9 @@
 // frame), every frame drawn into the offscreen SDL renderer, against the
 // decoded size of the textures loaded (TextureCache::totalBytes at its peak)
 // plus a bare SDL baseline: the resident size after SDL_Init and the
-// renderer. Goal: peak <= 1.3 x decoded + baseline, with the allocator
-// tuned as the desktop program tunes it.
+// renderer. Goal: peak <= 1.3 x decoded + baseline, with the allocator as
+// the desktop program leaves it (glibc's defaults; freed memory is given
+// back when textures are purged).
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "tests/support/game/game_harness.h"
-#include "engine/platform/allocator_tuning.h"
 
 namespace {
 
@@ -39,8 +39,6 @@ double statusBytes(const std::string& key) {
 }  // namespace
 
 int main() {
-  // As the desktop program does at start-up.
-  engine::tuneAllocatorForLargeBlocks();
   if (SDL_Init(0) != 0) {
     std::fprintf(stderr, "memory_bench: %s\n", SDL_GetError());
     return bench::exitStatus(bench::Outcome::Failed);

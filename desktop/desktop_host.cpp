@@ -120,7 +120,9 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
     // A fresh install shows its player the controls.
     controls_->setShown(firstRun_);
     director.setRenderer(controls_.get());
-  } else {
+  } else if (options_.drawEveryFrame) {
+    // Headless, nothing shows a frame until a command needs its pixels, so
+    // frames are drawn only then (saveScreenshot), unless asked for all.
     director.setRenderer(renderer_.get());
   }
   director.setViewCreated(true);

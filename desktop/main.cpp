@@ -10,10 +10,8 @@
 #include "desktop/options.h"
 #include "desktop/window_loop.h"
 #include "engine/core/log.h"
-#include "engine/platform/allocator_tuning.h"
 
 int main(int argc, char** argv) {
-  engine::tuneAllocatorForLargeBlocks();
   using desktop::OptionsOutcome;
   std::vector<std::string_view> args(argv + 1, argv + argc);
   OptionsOutcome parsed = desktop::parseOptions(args);

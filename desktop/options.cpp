@@ -96,6 +96,13 @@ const std::vector<OptionSpec>& optionSpecs() {
          o.verbose = true;
          return std::string();
        }},
+      {"--draw-every-frame", "",
+       "headless: draw every frame as a window would (for timing runs); otherwise only a "
+       "screenshot draws",
+       [](Options& o, std::string_view) {
+         o.drawEveryFrame = true;
+         return std::string();
+       }},
       {"--script", "FILE",
        "run the commands of FILE headless (implies --headless); - reads them one by one "
        "from standard input and answers each with ok or error: REASON",

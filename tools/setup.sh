@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libcurl4-openssl-dev libtinyxml2-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   openjdk-17-jdk-headless default-jdk-headless

@@ -1,5 +1,7 @@
 #include "engine/render/image_decoder.h"
 
+#include <sys/mman.h>
+
 #include <new>
 #include <utility>
 
@@ -31,11 +33,38 @@ DecodedPixels::~DecodedPixels() {
   if (free_) free_(owner_);
 }
 
+namespace {
+// Picture-sized blocks are mapped from the system and unmapped when freed,
+// so their memory goes back at once, whichever thread's heap would have
+// held them.
+constexpr size_t kMappedFrom = 256u << 10;
+
+struct Mapping {
+  void* address;
+  size_t bytes;
+};
+}  // namespace
+
 DecodedPixels DecodedPixels::allocate(int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  auto* pixels = new (std::nothrow) uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height) * 4];
-  if (!pixels) return {};
-  return DecodedPixels(pixels, width, height, pixels, [](void* owner) { delete[] static_cast<uint8_t*>(owner); });
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (bytes < kMappedFrom) {
+    auto* pixels = new (std::nothrow) uint8_t[bytes];
+    if (!pixels) return {};
+    return DecodedPixels(pixels, width, height, pixels, [](void* owner) { delete[] static_cast<uint8_t*>(owner); });
+  }
+  void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (address == MAP_FAILED) return {};
+  auto* mapping = new (std::nothrow) Mapping{address, bytes};
+  if (!mapping) {
+    munmap(address, bytes);
+    return {};
+  }
+  return DecodedPixels(static_cast<uint8_t*>(address), width, height, mapping, [](void* owner) {
+    auto* mapped = static_cast<Mapping*>(owner);
+    munmap(mapped->address, mapped->bytes);
+    delete mapped;
+  });
 }
 
 bool DecodedPixels::isOpaque() const {

@@ -1,5 +1,5 @@
-// Picture files to RGBA8 pixels. The program decodes with SDL_image
-// (engine/backend/sdl); another platform links its own decoder instead (a
+// Picture files to RGBA8 pixels. The program decodes PNG files with libpng
+// (engine/backend/png); another platform links its own decoder instead (a
 // browser can decode for a web build). The picture loader's worker decodes
 // while the main thread may decode too, so decode() must allow calls from
 // any thread, several at once.
@@ -23,7 +23,9 @@ class DecodedPixels {
   DecodedPixels& operator=(const DecodedPixels&) = delete;
   ~DecodedPixels();
 
-  // Uninitialised pixels of that size from the heap; empty when there is no memory.
+  // Uninitialised pixels of that size: from the heap, or mapped from the
+  // system when picture-sized (freed memory then goes straight back).
+  // Empty when there is no memory.
   static DecodedPixels allocate(int width, int height);
 
   uint8_t* data() const { return pixels_; }
@@ -45,14 +47,16 @@ class DecodedPixels {
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
-  // Empty, with a log line, when the file cannot be read as a picture.
-  virtual DecodedPixels decode(const std::string& fullPath) = 0;
+  // Empty, with the reason in `error`, when the file cannot be read as a
+  // picture. Callers log the reason on the main thread, so what is logged
+  // never depends on which thread decoded.
+  virtual DecodedPixels decode(const std::string& fullPath, std::string& error) = 0;
 
   // The platform's decoder, made on first use and kept for the process.
   static ImageDecoder& shared();
 };
 
-// Made by the platform's backend (engine/backend/sdl in the program).
+// Made by the platform's backend (engine/backend/png in the program).
 std::unique_ptr<ImageDecoder> makePlatformImageDecoder();
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void beginFrame() = 0;
+  // Uploads the texture now rather than at its first draw (a preloaded
+  // picture, between frames); a renderer that keeps no uploads does nothing.
+  virtual void prepare(Texture& /*texture*/) {}
   virtual void endFrame() = 0;
   // Draws the texture's source rectangle (texture pixels, top-left origin)
   // into the destination rectangle (design units). A rotated source holds its

@@ -42,10 +42,9 @@ std::string textureFileFor(const Sheet& sheet, const std::string& plist, const s
 
 SpriteFrameCache& SpriteFrameCache::shared() { return EngineServices::current().spriteFrames(); }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-  if (isSheetLoaded(plist)) return true;
+bool SpriteFrameCache::readSheetFile(const std::string& plist, std::string& text, std::string& fullPath) {
   FileUtils& files = FileUtils::shared();
-  std::string fullPath = files.fullPathForFilename(plist);
+  fullPath = files.fullPathForFilename(plist);
   if (fullPath.empty()) {
     logf("SpriteFrameCache: cannot find %s", plist.c_str());
     return false;
@@ -56,12 +55,33 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     logf("SpriteFrameCache: %s is not a sheet (size)", plist.c_str());
     return false;
   }
-  std::string text;
   if (!files.readFile(fullPath, text)) {
     logf("SpriteFrameCache: cannot read %s", plist.c_str());
     return false;
   }
-  return addSheet(text, plist, fullPath);
+  return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+  if (isSheetLoaded(plist)) return true;
+  std::string text, fullPath;
+  return readSheetFile(plist, text, fullPath) && addSheet(text, plist, fullPath);
+}
+
+std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const {
+  std::string text, fullPath;
+  if (!readSheetFile(plist, text, fullPath)) return {};
+  Sheet sheet;
+  std::string reason;
+  if (!readSheet(text, sheet, reason)) {
+    logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
+    return {};
+  }
+  std::string textureName;
+  std::string textureFile = textureFileFor(sheet, plist, fullPath, textureName);
+  if (textureFile.empty())
+    logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
+  return textureFile;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const std::string& plist) {

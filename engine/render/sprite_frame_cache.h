@@ -23,6 +23,9 @@ class SpriteFrameCache {
   // already has now means this sheet's frame.
   bool addSpriteFramesWithText(const std::string& text, const std::string& plist);
   bool isSheetLoaded(const std::string& plist) const;
+  // The full path of the texture the sheet names, without loading either;
+  // empty with a log line when the sheet cannot be read.
+  std::string textureFileOfSheet(const std::string& plist) const;
   // Removes the frames this sheet added (not those another sheet took over).
   void removeSpriteFramesFromFile(const std::string& plist);
   void removeAllSpriteFrames();
@@ -32,6 +35,8 @@ class SpriteFrameCache {
 
  private:
   bool addSheet(const std::string& text, const std::string& plist, const std::string& fullPath);
+  // The sheet's text and full path; false with a log line.
+  static bool readSheetFile(const std::string& plist, std::string& text, std::string& fullPath);
 
   struct Entry {
     RefPtr<SpriteFrame> frame;

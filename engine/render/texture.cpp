@@ -25,7 +25,15 @@ Texture* Texture::createFromDecoded(const std::string& fullPath, DecodedPixels p
   });
 }
 
-bool Texture::decode() { return take(ImageDecoder::shared().decode(path_)); }
+bool Texture::decode() {
+  std::string error;
+  DecodedPixels pixels = ImageDecoder::shared().decode(path_, error);
+  if (pixels.empty()) {
+    logf("Texture: %s", error.c_str());
+    return false;
+  }
+  return take(std::move(pixels));
+}
 
 bool Texture::take(DecodedPixels pixels) {
   if (pixels.empty()) return false;
@@ -48,6 +56,11 @@ const uint8_t* Texture::loadPixels() {
 
 void Texture::releasePixels() {
   if (!path_.empty()) pixels_ = DecodedPixels();
+}
+
+DecodedPixels Texture::takePixels() {
+  if (path_.empty()) return {};
+  return std::move(pixels_);
 }
 
 Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {

@@ -43,6 +43,10 @@ class Texture : public Ref {
   // lets its pixels go; pixels made in memory are kept, as nothing could
   // make them again.
   void releasePixels();
+  // For a renderer that keeps the pixels as its own copy: a picture from a
+  // file hands them over (and, like releasePixels, decodes again if another
+  // renderer asks); pixels made in memory stay, and nothing is handed over.
+  DecodedPixels takePixels();
   size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
   // No pixel is even partly transparent: drawn at full opacity it may be
   // copied without blending.

@@ -1,11 +1,18 @@
 #include "engine/render/texture_cache.h"
 
+#include <cstdlib>  // the C library's feature macros
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/engine_services.h"
+#include "engine/render/renderer.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -16,6 +23,15 @@ std::string keyFor(const std::string& fullPath) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(fullPath, error);
   return error ? fullPath : absolute.lexically_normal().string();
+}
+
+// Freed pictures and their scaled copies are large blocks, which glibc keeps
+// for reuse unless told otherwise. Given back here, where textures go, so
+// no frame pays for it.
+void giveMemoryBack() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 }  // namespace
 
@@ -30,11 +46,79 @@ Texture* TextureCache::addImage(const std::string& file) {
   std::string key = keyFor(fullPath);
   auto found = textures_.find(key);
   if (found != textures_.end()) return found->second;
-  Texture* texture = Texture::createFromFile(key);
-  if (!texture) return nullptr;
-  ++decodes_;
-  textures_.emplace(std::move(key), texture);
+  Texture* texture = nullptr;
+  PictureLoader::Decoded decoded;
+  if (pending_.contains(key) && loader_.claim(key, decoded)) {
+    texture = textureOf(decoded);
+  } else {
+    texture = Texture::createFromFile(key);
+    ++decodes_;
+    ++mainThreadDecodes_;
+  }
+  if (auto waiting = pending_.find(key); waiting != pending_.end()) {
+    for (Loaded& loaded : waiting->second) ready_.emplace_back(texture, std::move(loaded));
+    pending_.erase(waiting);
+  }
+  if (texture) textures_.emplace(std::move(key), texture);
   return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> loaded) {
+  std::string fullPath = FileUtils::shared().fullPathForFilename(file);
+  if (fullPath.empty()) {
+    logf("TextureCache: cannot find %s", file.c_str());
+    if (loaded) loaded(nullptr);
+    return;
+  }
+  std::string key = keyFor(fullPath);
+  if (auto found = textures_.find(key); found != textures_.end()) {
+    if (loaded) loaded(found->second);
+    return;
+  }
+  loader_.request(key);
+  std::vector<Loaded>& waiting = pending_[key];
+  if (loaded) waiting.push_back(std::move(loaded));
+}
+
+Texture* TextureCache::textureOf(PictureLoader::Decoded& decoded) {
+  ++decodes_;
+  if (decoded.pixels.empty()) {
+    logf("Texture: %s", decoded.error.c_str());
+    return nullptr;
+  }
+  return Texture::createFromDecoded(decoded.path, std::move(decoded.pixels), decoded.opaque);
+}
+
+void TextureCache::update(Renderer* renderer) {
+  std::vector<std::pair<RefPtr<Texture>, Loaded>> ready;
+  ready.swap(ready_);
+  if (!pending_.empty()) {
+    std::vector<PictureLoader::Decoded> done;
+    loader_.collect(done);
+    for (PictureLoader::Decoded& decoded : done) {
+      auto waiting = pending_.find(decoded.path);
+      if (waiting == pending_.end()) continue;  // forgotten meanwhile
+      Texture* texture = textureOf(decoded);
+      if (texture) {
+        textures_.emplace(decoded.path, texture);
+        if (renderer) toUpload_.emplace_back(texture);
+      }
+      for (Loaded& loaded : waiting->second) ready.emplace_back(texture, std::move(loaded));
+      pending_.erase(waiting);
+    }
+  }
+  for (auto& [texture, loaded] : ready) loaded(texture);
+  if (!renderer) {
+    toUpload_.clear();
+    return;
+  }
+  size_t uploaded = 0;
+  while (!toUpload_.empty() &&
+         (uploaded == 0 || uploaded + toUpload_.front()->getByteSize() <= kUploadBytesPerFrame)) {
+    uploaded += toUpload_.front()->getByteSize();
+    renderer->prepare(*toUpload_.front());
+    toUpload_.pop_front();
+  }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const {
@@ -43,10 +127,18 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
 }
 
 void TextureCache::removeUnusedTextures() {
-  std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+  if (std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; }) > 0)
+    giveMemoryBack();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  loader_.cancelAll();
+  pending_.clear();
+  ready_.clear();
+  toUpload_.clear();
+  textures_.clear();
+  giveMemoryBack();
+}
 
 size_t TextureCache::totalBytes() const {
   size_t total = 0;

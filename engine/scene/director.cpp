@@ -2,6 +2,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/http_client.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/transition.h"
 #include "engine/platform/engine_services.h"
@@ -51,6 +52,10 @@ void Director::mainLoop(float dt) {
     HttpClient::shared().dispatchResponses();
     scheduler_.update(dt, actionManager_);
     if (nextScene_) setNextScene();
+    if (preloadPlan_ && runningScene_ && !runningScene_->hasPreloaded() &&
+        !dynamic_cast<TransitionScene*>(runningScene_.get()))
+      runningScene_->preload(preloadPlan_(*runningScene_));
+    TextureCache::shared().update(renderer_);
     if (renderer_) drawScene(*renderer_);
   }
   AutoreleasePool::current().drain();
@@ -64,6 +69,7 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::reset() {
   nextScene_.reset();
+  preloadPlan_ = nullptr;
   if (runningScene_) {
     RefPtr<Scene> old = std::move(runningScene_);
     old->onExit();

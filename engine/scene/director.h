@@ -3,6 +3,9 @@
 // during a frame take effect after its update, never under a call-back.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/action/action_manager.h"
 #include "engine/core/ref_ptr.h"
@@ -35,10 +38,16 @@ class Director {
   // Takes effect after the current frame's update.
   void replaceScene(Scene* scene);
   bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+  // What each scene preloads once it runs on its own (no slide under way):
+  // the pictures and sheets of the screens it can lead to (Scene::preload).
+  // None without a plan.
+  using PreloadPlan = std::function<std::vector<std::string>(const Scene& scene)>;
+  void setPreloadPlan(PreloadPlan plan) { preloadPlan_ = std::move(plan); }
 
   // One frame: responses, events already queued by the host, scheduler and
-  // actions, pending scene change, drawing (when a renderer is set), and the
-  // autorelease pool. Does nothing but drain the pool while stopped.
+  // actions, pending scene change, pictures loaded in the background,
+  // drawing (when a renderer is set), and the autorelease pool. Does
+  // nothing but drain the pool while stopped.
   void mainLoop(float dt);
   // Draws the running scene through the renderer now.
   void drawScene(Renderer& renderer);
@@ -68,6 +77,7 @@ class Director {
   EventDispatcher eventDispatcher_;
   RefPtr<Scene> runningScene_;
   RefPtr<Scene> nextScene_;
+  PreloadPlan preloadPlan_;
   Renderer* renderer_ = nullptr;
   bool sendCleanupToScene_ = false;
   bool animating_ = true;

@@ -1,6 +1,8 @@
 #include "engine/scene/scene.h"
 
 #include "engine/core/create.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 
 namespace engine {
@@ -16,6 +18,18 @@ bool Scene::init() {
   camera_->setName("defaultCamera");
   addChild(camera_);
   return true;
+}
+
+void Scene::preload(const std::vector<std::string>& files) {
+  if (preloaded_) return;
+  preloaded_ = std::make_shared<std::vector<RefPtr<Texture>>>();
+  for (const std::string& file : files) {
+    std::string picture = file.ends_with(".plist") ? SpriteFrameCache::shared().textureFileOfSheet(file) : file;
+    if (picture.empty()) continue;  // the sheet cache has said why
+    TextureCache::shared().addImageAsync(picture, [kept = preloaded_](Texture* texture) {
+      if (texture) kept->emplace_back(texture);
+    });
+  }
 }
 
 }  // namespace engine

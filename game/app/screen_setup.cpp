@@ -1,6 +1,7 @@
 #include "game/app/screen_setup.h"
 
 #include "game/app/constants.h"
+#include "game/app/screen_pictures.h"
 #include "game/app/tindrakel_manager.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
@@ -18,6 +19,11 @@ void applyScreenSetup(TindrakelManager& manager) {
   files.addSearchPath(ratio == 2.0f ? "res2x" : "res");
   files.addSearchPath("sounds");
   files.addSearchPath("fonts");
+  // Each screen has the next ones' pictures decoded while it is shown.
+  engine::Director::shared().setPreloadPlan([](const engine::Scene& scene) {
+    const engine::Node* layer = scene.getLayer();
+    return layer ? picturesToPreload(layer->getName()) : std::vector<std::string>();
+  });
 }
 
 }  // namespace tindrakel

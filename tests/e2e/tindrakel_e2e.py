@@ -803,6 +803,32 @@ class ThreeMissionGameTest(unittest.TestCase):
                                 ("Tortoises", "003", "000250"), ("Hares", "002", "000100")])
 
 
+class DrawOnDemandTest(unittest.TestCase):
+    """Headless, frames are drawn only for a screenshot; with
+    --draw-every-frame every frame is drawn, as a window draws. A whole game
+    must not tell the two apart: the same dumps, store and screenshots."""
+
+    def test_a_whole_game_is_the_same_drawn_on_demand_or_every_frame(self):
+        server = VersionServer(self, "1.0")
+        outputs = []
+        for extra in ((), ("--draw-every-frame",)):
+            run = Run(self)
+            result = run.script(script_text("three_missions.tks"), "--seed", "7", "--version-url", server.url,
+                                *extra)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            files = {}
+            for name in sorted(os.listdir(run.dir)):
+                if name.endswith((".json", ".png")):
+                    with open(run.path(name), "rb") as f:
+                        files[name] = f.read()
+            outputs.append(files)
+        on_demand, every_frame = outputs
+        self.assertEqual(sorted(on_demand), sorted(every_frame))
+        self.assertGreaterEqual(len([name for name in on_demand if name.endswith(".json")]), 8)
+        for name in on_demand:
+            self.assertEqual(on_demand[name], every_frame[name], name)
+
+
 class FailedMissionTest(unittest.TestCase):
     """A strong tilt rolls the ball into a wall: the mission fails, the game
     goes on, and the result counts the failure."""

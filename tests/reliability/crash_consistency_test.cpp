@@ -362,6 +362,9 @@ TEST_F(CrashConsistencyTest, GameKilledAtAnyMomentKeepsItsSettingsAndResults) {
       }
       chain.pid = -1;
       --running;
+      // Killed before its first launch made the file: nothing was there to lose.
+      if (!fs::exists(chain.dataDir / "settings.sqlite3") && sameTable(chain.table, Table(tindrakel::RESULTS_ROW_COUNT)))
+        continue;
       Table now;
       ASSERT_TRUE(survivedKill(chain.dataDir / "settings.sqlite3", now)) << chain.dataDir;
       ASSERT_TRUE(onlyWholeResultsAdded(chain.table, now)) << chain.dataDir;

@@ -1,26 +1,46 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
+#include "engine/backend/png/png_writer.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-// This renderer's copy of one texture. A failed upload is kept too (with no
-// SDL texture), so it is reported once rather than every frame.
-struct SdlRenderer::Upload {
-  SdlRenderer* owner;
+// A part of a picture scaled to the size it is drawn at (software).
+struct SdlRenderer::Variant {
+  SDL_Rect from;
+  int width;
+  int height;
   SDL_Texture* texture;
+  uint64_t lastDrawn;  // frame number
+};
+
+// This renderer's copy of one texture. A failed upload is kept too (with
+// nothing to draw), so it is reported once rather than every frame.
+struct SdlRenderer::Upload {
+  Upload(SdlRenderer* owner, Texture* source) : owner(owner), source(source) {}
+  SdlRenderer* owner;
   Texture* source;
-  SDL_BlendMode blendMode;
+  bool ready = false;
+  // Accelerated: the whole picture, which the GPU scales as it draws.
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
+  // Software: the picture's pixels (handed over by a picture from a file,
+  // else viewed in the texture, which outlives its upload), and its variants.
+  DecodedPixels owned;
+  SDL_Surface* pixels = nullptr;
+  std::vector<Variant> variants;
 };
 
 namespace {
+
+// A variant not drawn in this many frames goes (a screen left a while ago).
+constexpr uint64_t kKeepFrames = 120;
 
 // Coordinates far outside any frame are pinned so rounding stays defined.
 int toPixel(float value) { return static_cast<int>(std::lround(std::clamp(value, -1.0e6f, 1.0e6f))); }
@@ -31,6 +51,67 @@ bool frameSizeOf(const View& view, int& width, int& height) {
   if (width > 0 && height > 0) return true;
   logf("SdlRenderer: the frame size %dx%d is empty", width, height);
   return false;
+}
+
+// What SDL's own scaled blit does with a picture's part drawn into target
+// under a clip: both cut in proportion, then rounded, in SDL's own order of
+// operations so the pixels match. False when nothing is left.
+bool clippedScaledRects(const SDL_Rect& from, const SDL_Rect& target, const SDL_Rect& clip, int pictureWidth,
+                        int pictureHeight, SDL_Rect& source, SDL_Rect& drawnAt) {
+  const double scaleX = static_cast<double>(target.w) / from.w;
+  const double scaleY = static_cast<double>(target.h) / from.h;
+  double dx0 = target.x, dy0 = target.y;
+  double dx1 = dx0 + target.w, dy1 = dy0 + target.h;
+  double sx0 = from.x, sy0 = from.y;
+  double sx1 = sx0 + from.w, sy1 = sy0 + from.h;
+  if (sx0 < 0) {
+    dx0 -= sx0 * scaleX;
+    sx0 = 0;
+  }
+  if (sx1 > pictureWidth) {
+    dx1 -= (sx1 - pictureWidth) * scaleX;
+    sx1 = pictureWidth;
+  }
+  if (sy0 < 0) {
+    dy0 -= sy0 * scaleY;
+    sy0 = 0;
+  }
+  if (sy1 > pictureHeight) {
+    dy1 -= (sy1 - pictureHeight) * scaleY;
+    sy1 = pictureHeight;
+  }
+  // In the clip's own coordinates, as SDL computes them.
+  dx0 -= clip.x;
+  dx1 -= clip.x;
+  dy0 -= clip.y;
+  dy1 -= clip.y;
+  if (dx0 < 0) {
+    sx0 -= dx0 / scaleX;
+    dx0 = 0;
+  }
+  if (dx1 > clip.w) {
+    sx1 -= (dx1 - clip.w) / scaleX;
+    dx1 = clip.w;
+  }
+  if (dy0 < 0) {
+    sy0 -= dy0 / scaleY;
+    dy0 = 0;
+  }
+  if (dy1 > clip.h) {
+    sy1 -= (dy1 - clip.h) / scaleY;
+    dy1 = clip.h;
+  }
+  dx0 += clip.x;
+  dx1 += clip.x;
+  dy0 += clip.y;
+  dy1 += clip.y;
+  auto whole = [](double value) { return static_cast<int>(std::round(value)); };
+  source = {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
+  drawnAt = {whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)};
+  const SDL_Rect picture{0, 0, pictureWidth, pictureHeight};
+  SDL_IntersectRect(&picture, &source, &source);
+  SDL_IntersectRect(&clip, &drawnAt, &drawnAt);
+  return drawnAt.w > 0 && drawnAt.h > 0 && source.w > 0 && source.h > 0;
 }
 
 }  // namespace
@@ -98,6 +179,8 @@ SdlRenderer::SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* w
       frameWidth_(width),
       frameHeight_(height) {
   clips_.reserve(8);
+  SDL_RendererInfo info;
+  software_ = surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -111,6 +194,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::beginFrame() {
+  ++frames_;
   scale_ = view_.getScale();
   clips_.clear();
   applyClip();
@@ -119,6 +203,7 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
+  if (software_) dropStaleVariants();
   if (!window_) {
     SDL_RenderFlush(renderer_);
     return;
@@ -158,21 +243,31 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& 
   SDL_Rect target = toPixels(destination);
   if (target.w <= 0 || target.h <= 0) return;
   Upload* upload = uploadOf(texture);
-  if (!upload || !upload->texture) return;
-  SDL_Texture* uploaded = upload->texture;
+  if (!upload || !upload->ready) return;
   // Opaque pictures drawn at full opacity are copied, which is much cheaper
   // in software; blending is what applies the opacity otherwise.
   SDL_BlendMode blendMode = texture.isOpaque() && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (blendMode != upload->blendMode) {
-    SDL_SetTextureBlendMode(uploaded, blendMode);
-    upload->blendMode = blendMode;
-  }
+  const auto alphaMod = static_cast<Uint8>(toPixel(std::min(alpha, 1.0f) * 255));
   SDL_Rect from{toPixel(source.minX()), toPixel(source.minY()),
                 toPixel(source.maxX()) - toPixel(source.minX()),
                 toPixel(source.maxY()) - toPixel(source.minY())};
-  SDL_SetTextureAlphaMod(uploaded, static_cast<Uint8>(toPixel(std::min(alpha, 1.0f) * 255)));
+  const SDL_Rect picture{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
+  if (!SDL_IntersectRect(&from, &picture, &from)) return;
+  SDL_Texture* drawn = upload->texture;
+  if (software_ && !rotated) {
+    drawInSoftware(*upload, from, target, blendMode, alphaMod);
+    return;
+  }
+  // Turned pictures are drawn from the whole one, as SDL turns them.
+  if (software_) drawn = variantOf(*upload, picture, picture.w, picture.h);
+  if (!drawn) return;
+  if (blendMode != upload->blendMode || software_) {
+    SDL_SetTextureBlendMode(drawn, blendMode);
+    upload->blendMode = blendMode;
+  }
+  SDL_SetTextureAlphaMod(drawn, alphaMod);
   if (!rotated) {
-    SDL_RenderCopy(renderer_, uploaded, &from, &target);
+    SDL_RenderCopy(renderer_, drawn, &from, &target);
     return;
   }
   // Stored turned clockwise: lay it out sideways over the target's centre
@@ -180,7 +275,85 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& 
   SDL_FRect sideways{static_cast<float>(target.x) + static_cast<float>(target.w - target.h) / 2,
                      static_cast<float>(target.y) + static_cast<float>(target.h - target.w) / 2,
                      static_cast<float>(target.h), static_cast<float>(target.w)};
-  SDL_RenderCopyExF(renderer_, uploaded, &from, &sideways, -90.0, nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, drawn, &from, &sideways, -90.0, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target,
+                                 SDL_BlendMode blendMode, Uint8 alpha) {
+  SDL_Rect source = from;
+  SDL_Rect drawnAt = target;
+  const bool scaled = from.w != target.w || from.h != target.h;
+  // SDL scales a part that reaches past the frame whole and lets the copy
+  // clip it; within the frame, it cuts source and target to the clip first.
+  const bool pastFrame = target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ ||
+                         target.y + target.h > frameHeight_;
+  if (scaled && !pastFrame) {
+    const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
+    SDL_Rect clip = frame;
+    if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &frame, &clip);
+    if (!clippedScaledRects(from, target, clip, upload.pixels->w, upload.pixels->h, source, drawnAt)) return;
+  }
+  SDL_Texture* variant = variantOf(upload, source, drawnAt.w, drawnAt.h);
+  if (!variant) return;
+  SDL_SetTextureBlendMode(variant, blendMode);
+  SDL_SetTextureAlphaMod(variant, alpha);
+  SDL_RenderCopy(renderer_, variant, nullptr, &drawnAt);
+}
+
+SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height) {
+  for (Variant& variant : upload.variants) {
+    if (variant.width == width && variant.height == height && SDL_RectEquals(&variant.from, &from)) {
+      variant.lastDrawn = frames_;
+      return variant.texture;
+    }
+  }
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Surface* into = nullptr;
+  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &into) == 0;
+  if (filled) {
+    if (from.w == width && from.h == height) {
+      // Drawn at its own size: the part itself.
+      const auto* row = static_cast<const uint8_t*>(upload.pixels->pixels) +
+                        static_cast<size_t>(from.y) * static_cast<size_t>(upload.pixels->pitch) +
+                        static_cast<size_t>(from.x) * 4;
+      for (int y = 0; y < height; ++y, row += upload.pixels->pitch)
+        std::memcpy(static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+                    row, static_cast<size_t>(width) * 4);
+    } else {
+      SDL_Rect part = from;
+      filled = SDL_SoftStretchLinear(upload.pixels, &part, into, nullptr) == 0;
+    }
+    SDL_UnlockTexture(made);
+  }
+  if (!filled) {
+    logf("SdlRenderer: cannot scale %s to %dx%d: %s", upload.source->getPath().c_str(), width, height,
+         SDL_GetError());
+    if (made) SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  upload.variants.push_back({from, width, height, made, frames_});
+  ++variantsMade_;
+  return made;
+}
+
+void SdlRenderer::dropStaleVariants() {
+  for (Texture* texture : uploaded_) {
+    auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
+    if (!upload) continue;
+    std::erase_if(upload->variants, [this](const Variant& variant) {
+      if (variant.lastDrawn + kKeepFrames >= frames_) return false;
+      SDL_DestroyTexture(variant.texture);
+      return true;
+    });
+  }
+}
+
+size_t SdlRenderer::variantsKept() const {
+  size_t kept = 0;
+  for (Texture* texture : uploaded_)
+    if (auto* upload = static_cast<Upload*>(texture->getBackendHandle(this))) kept += upload->variants.size();
+  return kept;
 }
 
 void SdlRenderer::fillRect(const Rect& destination, const Color4B& color, float alpha) {
@@ -217,30 +390,36 @@ void SdlRenderer::applyClip() {
   SDL_RenderSetClipRect(renderer_, clips_.empty() || isClippedAway() ? nullptr : &clips_.back());
 }
 
+void SdlRenderer::prepare(Texture& texture) { uploadOf(texture); }
+
 SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
   if (auto* upload = static_cast<Upload*>(texture.getBackendHandle(this))) return upload;
+  auto* upload = new (std::nothrow) Upload(this, &texture);
+  if (!upload) return nullptr;
   const int width = texture.getPixelsWide();
   const int height = texture.getPixelsHigh();
   const uint8_t* pixels = texture.loadPixels();
-  SDL_Texture* made =
-      pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)
-             : nullptr;
-  if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    // The upload is a copy: the picture need not stay resident twice.
-    texture.releasePixels();
-  } else {
-    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height,
-         SDL_GetError());
-    if (made) SDL_DestroyTexture(made);
-    made = nullptr;
+  if (pixels && software_) {
+    // The pixels are scaled from as they are: no second copy.
+    upload->owned = texture.takePixels();
+    upload->pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    upload->ready = upload->pixels != nullptr;
+  } else if (pixels) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+      // The upload is a copy: the picture need not stay resident twice.
+      texture.releasePixels();
+      upload->texture = made;
+      upload->ready = true;
+    } else if (made) {
+      SDL_DestroyTexture(made);
+    }
   }
-  auto* upload = new (std::nothrow) Upload{this, made, &texture, SDL_BLENDMODE_BLEND};
-  if (!upload) {
-    if (made) SDL_DestroyTexture(made);
-    return nullptr;
-  }
+  if (!upload->ready)
+    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height, SDL_GetError());
   texture.setBackendHandle(this, upload, &SdlRenderer::destroyUpload);
   uploaded_.insert(&texture);
   ++uploads_;
@@ -250,7 +429,9 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
 void SdlRenderer::destroyUpload(void* handle) {
   auto* upload = static_cast<Upload*>(handle);
   upload->owner->uploaded_.erase(upload->source);
+  for (Variant& variant : upload->variants) SDL_DestroyTexture(variant.texture);
   if (upload->texture) SDL_DestroyTexture(upload->texture);
+  if (upload->pixels) SDL_FreeSurface(upload->pixels);
   delete upload;
 }
 
@@ -269,12 +450,10 @@ bool SdlRenderer::savePng(const std::string& path) {
   std::vector<uint8_t> rgba;
   int width = 0, height = 0;
   if (!readPixels(rgba, width, height)) return false;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-  bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved) logf("SdlRenderer: cannot write %s: %s", path.c_str(), SDL_GetError());
-  if (surface) SDL_FreeSurface(surface);
-  return saved;
+  std::string error;
+  if (writePngFile(path, rgba.data(), width, height, error)) return true;
+  logf("SdlRenderer: cannot write %s: %s", path.c_str(), error.c_str());
+  return false;
 }
 
 }  // namespace engine

@@ -2,6 +2,12 @@
 // window (accelerated, vsync) or into an offscreen surface with SDL's
 // software renderer (headless runs and tests). Both draw the same way: into
 // a frame of the view's frame size, which a window shows scaled to fit.
+//
+// In software, scaling a picture on every draw costs SDL a temporary
+// surface each time. Instead each drawn part of a picture is kept scaled to
+// the size it is drawn at (a variant), made once by the same SDL scaling and
+// then copied pixel for pixel, so a steady frame allocates nothing and shows
+// exactly what SDL's own scaling would. A variant not drawn for a while goes.
 #pragma once
 #include <SDL.h>
 
@@ -37,18 +43,32 @@ class SdlRenderer : public Renderer {
   // The last frame drawn, as RGBA8 pixels (top row first); false with a log line.
   bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   bool savePng(const std::string& path);
+  // Uploads the texture, so that its first draw does not.
+  void prepare(Texture& texture) override;
   // Texture uploads so far (each texture once per renderer while it lives).
   uint64_t uploadCount() const { return uploads_; }
+  // Scaled variants made so far, and those kept now (software only).
+  uint64_t variantCount() const { return variantsMade_; }
+  size_t variantsKept() const;
   int frameWidth() const { return frameWidth_; }
   int frameHeight() const { return frameHeight_; }
 
  private:
   struct Upload;
+  struct Variant;
   SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface,
               SDL_Texture* frame, int width, int height);
   static void destroyUpload(void* handle);
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
+  // The part `from` of the upload scaled to width x height, made on first use.
+  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height);
+  // Draws the part `from` of an upload into `target` in software: where SDL
+  // would scale, the variant it would have made.
+  void drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode blendMode,
+                      Uint8 alpha);
+  // Variants not drawn in the last kKeepFrames frames go.
+  void dropStaleVariants();
   SDL_Rect toPixels(const Rect& design) const;
   bool isClippedAway() const;
   void applyClip();
@@ -61,9 +81,12 @@ class SdlRenderer : public Renderer {
   int frameWidth_;
   int frameHeight_;
   float scale_ = 1;
+  bool software_ = false;
   std::vector<SDL_Rect> clips_;
   std::unordered_set<Texture*> uploaded_;
   uint64_t uploads_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t variantsMade_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/picture_loader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+PictureLoader::~PictureLoader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void PictureLoader::request(const std::string& fullPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool known = (busy_ && current_ == fullPath) ||
+                     std::find(queue_.begin(), queue_.end(), fullPath) != queue_.end() ||
+                     std::any_of(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
+  if (known) return;
+  queue_.push_back(fullPath);
+  if (!worker_.joinable()) worker_ = std::thread(&PictureLoader::run, this);
+  wake_.notify_one();
+}
+
+void PictureLoader::collect(std::vector<Decoded>& done) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Decoded& decoded : done_) done.push_back(std::move(decoded));
+  done_.clear();
+}
+
+bool PictureLoader::claim(const std::string& fullPath, Decoded& decoded) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return !(busy_ && current_ == fullPath); });
+  auto finished = std::find_if(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
+  if (finished != done_.end()) {
+    decoded = std::move(*finished);
+    done_.erase(finished);
+    return true;
+  }
+  auto queued = std::find(queue_.begin(), queue_.end(), fullPath);
+  if (queued != queue_.end()) queue_.erase(queued);
+  return false;
+}
+
+void PictureLoader::cancelAll() {
+  std::vector<Decoded> dropped;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.clear();
+    ++generation_;
+    finished_.wait(lock, [&] { return !busy_; });
+    dropped.swap(done_);
+  }
+}
+
+bool PictureLoader::idle() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.empty() && !busy_ && done_.empty();
+}
+
+void PictureLoader::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    Decoded decoded;
+    decoded.path = std::move(queue_.front());
+    queue_.pop_front();
+    current_ = decoded.path;
+    busy_ = true;
+    const uint64_t generation = generation_;
+    lock.unlock();
+    decoded.pixels = ImageDecoder::shared().decode(decoded.path, decoded.error);
+    decoded.opaque = !decoded.pixels.empty() && decoded.pixels.isOpaque();
+    lock.lock();
+    if (generation == generation_) {
+      done_.push_back(std::move(decoded));
+    } else {
+      // Cancelled while under way: freed (outside the lock) before the
+      // canceller hears the decode ended, so its memory is back by then.
+      lock.unlock();
+      decoded = Decoded();
+      lock.lock();
+    }
+    busy_ = false;
+    current_.clear();
+    finished_.notify_all();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// Decodes picture files on one worker thread, in the order they were asked
+// for, so that the main thread never waits for a decode it can do without.
+// The main thread hands files in, collects the finished decodes between
+// frames, and may claim one it needs at once: a decode under way is waited
+// for, one not yet begun is handed back for the caller to do itself. Either
+// way the pixels are those of the file, so what the game sees never depends
+// on how far the worker got.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/image_decoder.h"
+
+namespace engine {
+
+class PictureLoader {
+ public:
+  struct Decoded {
+    std::string path;
+    DecodedPixels pixels;  // empty when the file could not be decoded
+    bool opaque = false;
+    std::string error;  // why not, for the main thread to log
+  };
+
+  PictureLoader() = default;
+  // Stops the worker once its decode under way is done.
+  ~PictureLoader();
+  PictureLoader(const PictureLoader&) = delete;
+  PictureLoader& operator=(const PictureLoader&) = delete;
+
+  // Queues the file unless it is queued, under way or done already.
+  void request(const std::string& fullPath);
+  // Moves every finished decode (failures too) into `done`.
+  void collect(std::vector<Decoded>& done);
+  // The decode of the file, finished or waited for: true with it in
+  // `decoded`. False when it was never asked for or had not begun (it is
+  // then no longer queued).
+  bool claim(const std::string& fullPath, Decoded& decoded);
+  // Forgets every request and finished decode; a decode under way is
+  // waited for and dropped.
+  void cancelAll();
+  // Nothing queued, under way or waiting to be collected.
+  bool idle();
+
+ private:
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;      // the worker: work or stop
+  std::condition_variable finished_;  // the main thread: a decode ended
+  std::deque<std::string> queue_;
+  std::string current_;  // under way when busy_
+  bool busy_ = false;
+  std::vector<Decoded> done_;
+  uint64_t generation_ = 0;  // bumped by cancelAll: a decode begun before is dropped
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine

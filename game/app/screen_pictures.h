@@ -1,0 +1,22 @@
+// What each screen shows and where each can lead, by the name of its layer:
+// the engine decodes, while a screen is idle, the pictures of the screens
+// after it (and of its own dialogs), so a tap builds the next screen
+// without waiting for a decode (engine::Director::setPreloadPlan).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tindrakel {
+
+// The sheets (".plist") and pictures a screen shows once built (the
+// playing screens list both play areas; one is shown), and those with its
+// dialogs too. Empty for a name that is no screen.
+std::vector<std::string> picturesShownOn(const std::string& layerName);
+std::vector<std::string> picturesOfScreen(const std::string& layerName);
+// The screens a screen can lead to.
+std::vector<std::string> screensAfter(const std::string& layerName);
+// What to have ready while the screen is shown: its own pictures and those
+// of every screen after it, each once.
+std::vector<std::string> picturesToPreload(const std::string& layerName);
+
+}  // namespace tindrakel

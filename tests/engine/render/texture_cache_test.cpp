@@ -1,0 +1,173 @@
+// Pictures decoded ahead on the worker: they join the cache between frames,
+// a picture needed at once is never waited for longer than its own decode,
+// and what is built is the same however far the worker got.
+#include "engine/render/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/file_utils.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/director.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/picture_files.h"
+
+using namespace engine;
+using engine_test::Rgba;
+
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+
+// Counts what the cache hands it between frames.
+class PreparingRenderer : public Renderer {
+ public:
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawTexture(Texture&, const Rect&, const Rect&, float, bool) override {}
+  void fillRect(const Rect&, const Color4B&, float) override {}
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+  void prepare(Texture& texture) override { prepared.push_back(texture.getPath()); }
+  std::vector<std::string> prepared;
+};
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Director::shared().reset();
+    FileUtils::shared().setResourceRoot(dir_.path());
+    FileUtils::shared().setSearchPaths({});
+  }
+  void TearDown() override { Director::shared().reset(); }
+
+  std::string picture(const std::string& name, int width = 8, int height = 8, Rgba color = kRed) {
+    EXPECT_TRUE(engine_test::writePng(dir_.file(name), width, height, {{0, 0, width, height, color}}));
+    return name;
+  }
+  // Updates between frames until nothing is on its way (the worker takes real time).
+  static void updateUntilLoaded(Renderer* renderer = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      TextureCache::shared().update(renderer);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (TextureCache::shared().isLoading() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_FALSE(TextureCache::shared().isLoading());
+  }
+
+  engine_test::TempDir dir_;
+};
+
+TEST_F(TextureCacheTest, APictureDecodedAheadJoinsTheCacheBetweenFramesWithTheSamePixels) {
+  TextureCache& textures = TextureCache::shared();
+  const std::string name = picture("ahead.png", 6, 4);
+  const uint64_t decodes = textures.decodeCount();
+  const uint64_t decodesOnMain = textures.mainThreadDecodeCount();
+  std::vector<Texture*> heard;
+  textures.addImageAsync(name, [&](Texture* texture) { heard.push_back(texture); });
+  EXPECT_TRUE(heard.empty());  // never under the call
+  updateUntilLoaded();
+  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_NE(heard[0], nullptr);
+  EXPECT_EQ(textures.addImage(name), heard[0]);
+  EXPECT_EQ(textures.decodeCount() - decodes, 1u);
+  EXPECT_EQ(textures.mainThreadDecodeCount(), decodesOnMain);
+
+  Texture* again = Texture::createFromFile(FileUtils::shared().fullPathForFilename(name));
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(heard[0]->getPixelsWide(), 6);
+  EXPECT_EQ(std::memcmp(heard[0]->getPixels(), again->getPixels(), again->getByteSize()), 0);
+  EXPECT_EQ(heard[0]->isOpaque(), true);
+
+  // Cached already: told at once.
+  Texture* atOnce = nullptr;
+  textures.addImageAsync(name, [&](Texture* texture) { atOnce = texture; });
+  EXPECT_EQ(atOnce, heard[0]);
+}
+
+TEST_F(TextureCacheTest, APictureNeededBeforeItsDecodeEndedIsDecodedOnceAndTheCallerToldNextFrame) {
+  TextureCache& textures = TextureCache::shared();
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back(picture("queued" + std::to_string(i) + ".png", 400, 400));
+  std::vector<Texture*> heard(names.size(), nullptr);
+  const uint64_t decodes = textures.decodeCount();
+  for (size_t i = 0; i < names.size(); ++i)
+    textures.addImageAsync(names[i], [&heard, i](Texture* texture) { heard[i] = texture; });
+  // The last was surely not begun; an earlier one may be under way or done.
+  Texture* last = textures.addImage(names.back());
+  Texture* first = textures.addImage(names.front());
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(heard.back(), nullptr);
+  updateUntilLoaded();
+  EXPECT_EQ(heard.back(), last);
+  EXPECT_EQ(heard.front(), first);
+  EXPECT_EQ(textures.decodeCount() - decodes, names.size());
+  EXPECT_EQ(textures.textureCount(), names.size());
+  for (Texture* texture : heard) EXPECT_NE(texture, nullptr);
+}
+
+TEST_F(TextureCacheTest, FilesThatCannotBeLoadedAreReportedOnTheMainThreadWithNull) {
+  ASSERT_TRUE(engine_test::writeText(dir_.file("broken.png"), "not a picture"));
+  TextureCache& textures = TextureCache::shared();
+  testing_support::LogCapture log;
+  Texture* missing = reinterpret_cast<Texture*>(1);
+  textures.addImageAsync("missing.png", [&](Texture* texture) { missing = texture; });
+  EXPECT_EQ(missing, nullptr);  // not found: at once
+  EXPECT_EQ(log.lines().size(), 1u);
+
+  Texture* broken = reinterpret_cast<Texture*>(1);
+  textures.addImageAsync("broken.png", [&](Texture* texture) { broken = texture; });
+  EXPECT_EQ(log.lines().size(), 1u);  // the worker logs nothing itself
+  updateUntilLoaded();
+  EXPECT_EQ(broken, nullptr);
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(textures.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, UploadsBetweenFramesKeepToTheFramesBudget) {
+  TextureCache& textures = TextureCache::shared();
+  // 1448 x 1448 x 4 bytes: a frame's budget of 8 MiB takes one.
+  const int side = 1448;
+  for (int i = 0; i < 5; ++i) textures.addImageAsync(picture("big" + std::to_string(i) + ".png", side, side, kClear), nullptr);
+  // Decoded, not yet taken in.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  PreparingRenderer renderer;
+  std::vector<size_t> perFrame;
+  while (textures.isLoading() && std::chrono::steady_clock::now() < deadline) {
+    const size_t before = renderer.prepared.size();
+    textures.update(&renderer);
+    if (renderer.prepared.size() > before) perFrame.push_back(renderer.prepared.size() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(renderer.prepared.size(), 5u);
+  const size_t bytes = static_cast<size_t>(side) * side * 4;
+  for (size_t uploads : perFrame) EXPECT_LE(uploads * bytes, std::max(bytes, TextureCache::kUploadBytesPerFrame));
+}
+
+TEST_F(TextureCacheTest, ForgettingEveryTextureAlsoForgetsTheDecodesToCome) {
+  TextureCache& textures = TextureCache::shared();
+  int heard = 0;
+  for (int i = 0; i < 6; ++i)
+    textures.addImageAsync(picture("forgotten" + std::to_string(i) + ".png", 300, 300), [&](Texture*) { ++heard; });
+  textures.removeAllTextures();
+  EXPECT_FALSE(textures.isLoading());
+  for (int i = 0; i < 20; ++i) {
+    textures.update(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(textures.textureCount(), 0u);
+  // Asked for again, each is decoded again.
+  textures.addImageAsync("forgotten0.png", [&](Texture*) { ++heard; });
+  updateUntilLoaded();
+  EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
