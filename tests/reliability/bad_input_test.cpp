@@ -21,6 +21,8 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/ui/text_field.h"
 #include "game/net/load_new_version_from_xml_manager.h"
@@ -115,6 +117,9 @@ class BadInputTest : public testing_support::GameFixture {
     tindrakel::GameSettingsManager::destroyInstance();
     tindrakel::TindrakelManager::destroyInstance();
     engine::SettingsStore::shared().resetForTests();
+    // Sheets and pictures, loaded or preloaded, end with the process too.
+    engine::SpriteFrameCache::shared().removeAllSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
     engine::FileUtils::shared().setSearchPaths({});
     engine::FileUtils::shared().setResourceRoot(TK_TEST_ASSETS);
   }
