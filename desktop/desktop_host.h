@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/app_hooks.h"
+#include "desktop/automation_host.h"
 #include "desktop/host_input.h"
 #include "desktop/options.h"
 #include "engine/backend/sdl/sdl_renderer.h"
@@ -25,11 +26,11 @@ std::string dataDirectory(const Options& options);
 // frame itself, or scaled down (aspect kept) to leave room for decorations.
 SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int usableHeight);
 
-class DesktopHost {
+class DesktopHost : public AutomationHost {
  public:
   DesktopHost(const Options& options, AppHooks& hooks);
   // Drops the scenes, ends the application, then closes what open() opened.
-  ~DesktopHost();
+  ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -40,23 +41,23 @@ class DesktopHost {
 
   // One frame of dt seconds: the tilt reading goes to the game (while it
   // listens for one and runs), then the engine's frame runs.
-  void runFrame(float dt, const engine::Acceleration& reading);
+  void runFrame(float dt, const engine::Acceleration& reading) override;
   // Whether anything in the game hears accelerometer samples now.
   bool listensForTilt() const;
   // The game ended the app (or asked the engine to end).
-  bool endRequested() const;
+  bool endRequested() const override;
 
   // Background and foreground hooks, each only on a change.
-  void enterBackground();
-  void enterForeground();
+  void enterBackground() override;
+  void enterForeground() override;
   bool inBackground() const { return inBackground_; }
 
   // Draws the current frame and writes it as a PNG of the frame's size.
-  bool saveScreenshot(const std::string& path, std::string& error);
+  bool saveScreenshot(const std::string& path, std::string& error) override;
 
   const Options& options() const { return options_; }
-  AppHooks& hooks() { return hooks_; }
-  HostInput& input() { return input_; }
+  AppHooks& hooks() override { return hooks_; }
+  HostInput& input() override { return input_; }
   SDL_Window* window() const { return window_; }
   double gameTime() const { return gameTime_; }
 
