@@ -3,6 +3,7 @@
 // flush(), all writes since the previous flush in one transaction. Without
 // open() (tests of game logic) the store lives in memory only. Main thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ class SettingsStore {
     bool boolean = false;
   };
 
+  // How the file keeps a flush whole. A write-ahead log makes a flush cheap
+  // but needs shared memory, which a browser's file system does not have; a
+  // rollback journal leaves the file alone complete after every flush.
+  enum class Journal { WriteAheadLog, Rollback };
+
   static SettingsStore& shared();
 
   SettingsStore();
@@ -33,7 +39,7 @@ class SettingsStore {
   // A damaged file is moved aside to "<file>.damaged-<n>" and the store starts
   // empty on a fresh file. False when no file could be used: the store then
   // works in memory.
-  bool open(const std::string& filePath);
+  bool open(const std::string& filePath, Journal journal = Journal::WriteAheadLog);
   // Flushes, then closes the file; the values stay readable in memory.
   void close();
   bool isOpen() const;
@@ -48,6 +54,9 @@ class SettingsStore {
   bool hasKey(const std::string& key) const;
 
   void flush();
+  // Called after every flush that wrote the file: the web host copies the
+  // file to lasting storage then. Null: nothing is called.
+  void setFlushedListener(std::function<void()> listener) { flushed_ = std::move(listener); }
 
   // Every key, sorted.
   std::vector<Entry> entries() const;
@@ -64,6 +73,7 @@ class SettingsStore {
   std::map<std::string, Value> values_;
   std::map<std::string, Value> pending_;  // written since the last flush
   std::unique_ptr<Database> database_;
+  std::function<void()> flushed_;
 };
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // open, so reads never touch the file; flush() writes the pending changes in
 // one transaction through cached, bound statements. WAL with
 // synchronous=NORMAL keeps a flush cheap and the file intact when the process
-// is killed at any moment.
+// is killed at any moment; a rollback journal (the web's) commits into the
+// file itself, so once a flush is over the file alone holds everything.
 #include "engine/platform/settings_store.h"
 
 #include <sqlite3.h>
@@ -46,10 +47,10 @@ class SettingsStore::Database {
 
   // Opens (or creates) the file and reads every row into `values`. On failure
   // `reason` says why, and Damaged means the file itself is unusable.
-  static Status open(const std::string& path, std::map<std::string, Value>& values, std::string& reason,
-                     std::unique_ptr<Database>& out) {
+  static Status open(const std::string& path, Journal journal, std::map<std::string, Value>& values,
+                     std::string& reason, std::unique_ptr<Database>& out) {
     auto database = std::unique_ptr<Database>(new Database());
-    Status status = database->start(path, values, reason);
+    Status status = database->start(path, journal, values, reason);
     if (status == Status::Ok) out = std::move(database);
     return status;
   }
@@ -85,7 +86,8 @@ class SettingsStore::Database {
 
   // Checks and reads the file before changing anything in it, so that a file
   // set aside as damaged keeps exactly the bytes it had.
-  Status start(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
+  Status start(const std::string& path, Journal journal, std::map<std::string, Value>& values,
+               std::string& reason) {
     int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return fail(code, reason);
     sqlite3_busy_timeout(db_, 1000);
@@ -96,8 +98,10 @@ class SettingsStore::Database {
     if (!fresh) {
       if (Status status = load(values, reason); status != Status::Ok) return status;
     }
-    code =
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    const char* durability = journal == Journal::WriteAheadLog
+                                 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                 : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
+    code = sqlite3_exec(db_, durability, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code, reason);
     return prepareStatements(reason);
@@ -250,7 +254,7 @@ SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() { close(); }
 
-bool SettingsStore::open(const std::string& filePath) {
+bool SettingsStore::open(const std::string& filePath, Journal journal) {
   namespace fs = std::filesystem;
   close();
   values_.clear();
@@ -265,7 +269,7 @@ bool SettingsStore::open(const std::string& filePath) {
   }
 
   std::string reason;
-  Database::Status status = Database::open(filePath, values_, reason, database_);
+  Database::Status status = Database::open(filePath, journal, values_, reason, database_);
   if (status == Database::Status::Ok) return true;
   values_.clear();
   if (status == Database::Status::Unavailable || !fs::exists(filePath, error)) {
@@ -282,7 +286,7 @@ bool SettingsStore::open(const std::string& filePath) {
   logf("Settings file %s was damaged (%s); moved it to %s and starting on defaults.", filePath.c_str(),
        reason.c_str(), asidePath.c_str());
 
-  status = Database::open(filePath, values_, reason, database_);
+  status = Database::open(filePath, journal, values_, reason, database_);
   if (status == Database::Status::Ok) return true;
   values_.clear();
   logf("Cannot create the settings file %s: %s.", filePath.c_str(), reason.c_str());
@@ -337,6 +341,7 @@ void SettingsStore::flush() {
   std::string reason;
   if (database_->write(pending_, reason)) {
     pending_.clear();
+    if (flushed_) flushed_();
   } else {
     logf("Cannot save the settings: %s.", reason.c_str());
   }
