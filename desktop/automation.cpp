@@ -24,7 +24,8 @@ namespace {
 
 int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60)); }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// An object, not a function, so that no std::quoted is found beside it.
+const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
 
 // The step of `path` right after the part that resolved.
 std::string_view stepAfter(std::string_view path, std::string_view resolved) {

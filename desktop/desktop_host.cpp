@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "desktop/desktop_device.h"
+#include "desktop/engine_frame.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/engine_services.h"
@@ -171,19 +172,10 @@ bool DesktopHost::openVideo(std::string& error, OpenResult& result) {
   return renderer_ != nullptr;
 }
 
-bool DesktopHost::listensForTilt() const {
-  return engine::Director::shared().getEventDispatcher().listenerCount(
-             engine::EventListener::Type::Acceleration) > 0;
-}
+bool DesktopHost::listensForTilt() const { return gameListensForTilt(); }
 
 void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
-  engine::Director& director = engine::Director::shared();
-  if (director.isAnimating() && listensForTilt()) {
-    engine::Acceleration sample = reading;
-    sample.timestamp = gameTime_;
-    director.getEventDispatcher().dispatchAcceleration(sample);
-  }
-  director.mainLoop(dt);
+  runEngineFrame(dt, reading, gameTime_);
   gameTime_ += dt;
 }
 

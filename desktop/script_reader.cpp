@@ -1,12 +1,12 @@
 #include "desktop/script_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "desktop/tilt_shape.h"
+#include "engine/core/decimal.h"
 
 namespace desktop {
 namespace {
@@ -44,9 +44,8 @@ std::vector<std::string_view> words(std::string_view text, size_t limit) {
 
 bool parseNumber(std::string_view word, double limit, double& value) {
   if (word.empty() || word.front() == '+') return false;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size() && std::isfinite(value) &&
-         std::fabs(value) <= limit;
+  const char* end = engine::readDecimal(word.data(), word.data() + word.size(), value);
+  return end == word.data() + word.size() && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
 ScriptLine refused(std::string error) {

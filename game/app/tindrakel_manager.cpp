@@ -5,6 +5,7 @@
 
 #include "game/app/consent_helper.h"
 #include "game/app/constants.h"
+#include "game/app/screen_setup.h"
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/settings_store.h"
@@ -75,8 +76,7 @@ void TindrakelManager::init() {
   const engine::Size frame = engine::Director::shared().getView().getFrameSize();
   const float w = frame.width;
   const float h = frame.height;
-  // The nearer of the two reference widths picks the picture set.
-  setRatio((w - 1280) * (w - 1280) < (w - 640) * (w - 640) ? 2.0f : 1.0f);
+  setRatio(pictureRatioForFrameWidth(w));
   const float designHeight = h * (DESIGN_RESOLUTION_SIZE.width / w);
   if (designHeight < DESIGN_RESOLUTION_SIZE.height) {
     setDLType(DeviceLengthType::Short);
