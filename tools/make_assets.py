@@ -11,6 +11,7 @@ Output, under the given folder:
     res2x/    the same file names at exactly twice the pixel size
     sounds/   the sound effects as .ogg
     fonts/    rounded-x-mplus-1m-medium.ttf (Motoya L Maruberi) and its licence
+    icons/    the app icon at 192 and 512 pixels, and a maskable one (the web page's)
 
 Every picture is vector-drawn in design units by one function that is run at
 scale 1 and 2 (supersampled, then reduced), so both sizes match.  The output is
@@ -2160,6 +2161,39 @@ def sound_job(job):
 # ---------------------------------------------------------------------------
 
 
+# ---------------------------------------------------------------------------
+# The app icon: the web page's manifest and a phone's home screen
+# ---------------------------------------------------------------------------
+
+ICON_UNITS = 96
+ICONS = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True))
+
+
+def draw_app_icon(c, maskable):
+    """The walled play area with a ball and its aura, on paper. A maskable
+    icon fills its square and keeps the art inside the central circle that
+    every mask leaves."""
+    u = c.w
+    if maskable:
+        c.rect(0, 0, u, u, PAPER)
+        inset = u * 0.2
+    else:
+        c.rect(0, 0, u, u, PAPER, r=u * 0.22)
+        inset = u * 0.12
+    side = u - 2 * inset
+    wall = side * 0.11
+    c.rect(inset, inset, side, side, INK, r=side * 0.2)
+    c.rect(inset + wall, inset + wall, side - 2 * wall, side - 2 * wall, FLOOR, r=side * 0.1)
+    ball_at(c, inset + side * 0.58, inset + side * 0.42, side * 0.17, "b")
+
+
+def write_icons(outdir):
+    for name, px, maskable in ICONS:
+        c = Canvas(ICON_UNITS, ICON_UNITS, px / ICON_UNITS, 4)
+        draw_app_icon(c, maskable)
+        save_png(c.finish(), os.path.join(outdir, "icons", name))
+
+
 def install_font(outdir):
     dest = os.path.join(outdir, "fonts")
     shutil.copyfile(FONT_PATH, os.path.join(dest, FONT_NAME))
@@ -2208,7 +2242,7 @@ def main():
         sys.exit("make_assets: oggenc (vorbis-tools) is needed")
     load_registry()
     out = os.path.abspath(args.out)
-    for sub in ("res", "res2x", "sounds", "fonts"):
+    for sub in ("res", "res2x", "sounds", "fonts", "icons"):
         shutil.rmtree(os.path.join(out, sub), ignore_errors=True)
         os.makedirs(os.path.join(out, sub))
 
@@ -2233,6 +2267,7 @@ def main():
             results = pool.map(run_job, jobs, chunksize=1)
             snd.get()
     install_font(out)
+    write_icons(out)
 
     # both sizes must match exactly: every 2x picture is twice its 1x twin
     sizes = {}

@@ -218,10 +218,14 @@ EMSCRIPTEN_KEEPALIVE void tk_unlock_audio() {
 // One automation line; the answer is the page's to free.
 EMSCRIPTEN_KEEPALIVE char* tk_command(const char* line) {
   if (!session) return copyForPage("error: the game is not running");
-  std::string answer = web::answerCommand(session->automation, session->host, line);
+  web::CommandLine read = web::readCommandLine(session->host, line);
+  std::string answer = read.answered ? read.answer : web::answerOf(session->automation.run(read.command));
   session->followTextField();
   return copyForPage(answer);
 }
+
+// 1 once the game has ended the app (or never started).
+EMSCRIPTEN_KEEPALIVE int tk_ended() { return !session || session->host.endRequested() ? 1 : 0; }
 
 // Ends the session: the scenes and the application go, and the settings
 // file is flushed and handed to the page a last time.

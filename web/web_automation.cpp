@@ -2,17 +2,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "desktop/node_dump.h"
-#include "desktop/script_reader.h"
 
 namespace web {
 namespace {
 
 // Where a screenshot without a FILE is drawn before it becomes a data URL.
 constexpr const char* kScreenshotFile = "/tmp/screenshot.png";
-
-std::string answerOf(const std::string& reason) { return reason.empty() ? "ok" : "error: " + reason; }
 
 std::string screenshotDataUrl(desktop::AutomationHost& host) {
   std::string reason;
@@ -23,24 +21,35 @@ std::string screenshotDataUrl(desktop::AutomationHost& host) {
   return "data:image/png;base64," + base64(png);
 }
 
+CommandLine answered(std::string answer) {
+  CommandLine line;
+  line.answered = true;
+  line.answer = std::move(answer);
+  return line;
+}
+
 }  // namespace
 
-std::string answerCommand(desktop::Automation& automation, desktop::AutomationHost& host, std::string_view line) {
-  if (host.endRequested()) return answerOf("the game ended the app; reload the page to start it again");
-  const std::string_view command = desktop::trimmedLine(line);
-  if (command == "dump") return desktop::sceneJson();
-  if (command == "store") return desktop::storeJson();
-  if (command == "screenshot") return screenshotDataUrl(host);
-  desktop::ScriptLine parsed = desktop::readScriptLine(line);
+std::string answerOf(const std::string& reason) { return reason.empty() ? "ok" : "error: " + reason; }
+
+CommandLine readCommandLine(desktop::AutomationHost& host, std::string_view text) {
+  if (host.endRequested()) return answered(answerOf("the game ended the app; reload the page to start it again"));
+  const std::string_view command = desktop::trimmedLine(text);
+  if (command == "dump") return answered(desktop::sceneJson());
+  if (command == "store") return answered(desktop::storeJson());
+  if (command == "screenshot") return answered(screenshotDataUrl(host));
+  desktop::ScriptLine parsed = desktop::readScriptLine(text);
   switch (parsed.status) {
     case desktop::ScriptLine::Status::Blank:
-      return "";
+      return answered("");
     case desktop::ScriptLine::Status::Error:
-      return answerOf(parsed.error);
+      return answered(answerOf(parsed.error));
     case desktop::ScriptLine::Status::Command:
       break;
   }
-  return answerOf(automation.run(parsed.command));
+  CommandLine line;
+  line.command = std::move(parsed.command);
+  return line;
 }
 
 std::string base64(std::string_view bytes) {

@@ -53,6 +53,10 @@ bool WebHost::open() {
   engine::Director& director = services_->director();
   director.getView().setFrameSize(static_cast<float>(options_.frameWidth),
                                   static_cast<float>(options_.frameHeight));
+  // Only the automation's wait may yield to the browser (frame_clock.cpp);
+  // SDL's own waits and its swap must not try, or the program would stop
+  // where nothing can resume it.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   sdlStarted_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (!sdlStarted_) {
     engine::logf("WebHost: SDL does not start: %s", SDL_GetError());

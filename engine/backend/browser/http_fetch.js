@@ -6,9 +6,11 @@
 // server, a missing CORS permission, a blocked redirect) is a failure with
 // status 0, as curl reports an unreachable server.
 mergeInto(LibraryManager.library, {
+  // A library object is written out as source, so its Map is made at start-up.
+  $tkHttp__postset: 'tkHttp.workers = new Map();',
   $tkHttp: {
     // worker address -> {active: Map id -> AbortController, done: [result]}
-    workers: new Map(),
+    workers: null,
     of: function (worker) {
       var entry = tkHttp.workers.get(worker);
       if (!entry) {
