@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/recording_audio_backend.h"

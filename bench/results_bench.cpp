@@ -1,7 +1,8 @@
-// Storing a finished game's result: ranking it in and writing all ten
-// records, each followed by a flush, on a real settings file. Reports the
-// median, the 99th percentile and the worst case of one store; the target
-// is a 99th percentile of at most 2 ms, so the result screen never stalls.
+// Storing a finished game's result on a real settings file: one write
+// transaction that reads the stored rows, ranks the result in and writes
+// all ten records. Reports the median, the 99th percentile and the worst
+// case of one store; the target is a 99th percentile of at most 2 ms, so
+// the result screen never stalls.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

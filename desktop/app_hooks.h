@@ -1,7 +1,14 @@
 // What the desktop host asks of the application it runs: the game (see
 // game_hooks.h), or a test's own scene. Every call is on the main thread.
 #pragma once
+#include <optional>
+
+#include "engine/math/geometry.h"
 #include "engine/platform/application.h"
+
+namespace engine {
+class Node;
+}
 
 namespace desktop {
 
@@ -22,6 +29,11 @@ class AppHooks {
   virtual void purgeTextures() = 0;
   // Whether the window should ask for ad consent right after start.
   virtual bool consentUnanswered() const = 0;
+  // Where the shown scene's ball rolls, in design units: the mouse's tilt
+  // table centres on it. None: the whole picture.
+  virtual std::optional<engine::Rect> playArea() const { return std::nullopt; }
+  // The shown screen's main button, which Return presses; null: none.
+  virtual engine::Node* primaryButton() const { return nullptr; }
   // After the engine dropped its scenes: destroy the application.
   virtual void end() = 0;
 };

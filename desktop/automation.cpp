@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/file_writing.h"
 #include "desktop/frame_clock.h"
 #include "desktop/node_dump.h"
 #include "desktop/options.h"
@@ -23,9 +23,6 @@ namespace desktop {
 namespace {
 
 int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60)); }
-
-// An object, not a function, so that no std::quoted is found beside it.
-const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
 
 // The step of `path` right after the part that resolved.
 std::string_view stepAfter(std::string_view path, std::string_view resolved) {
@@ -79,19 +76,6 @@ engine::Node* findVisibleNode(const std::string& path, std::string& reason) {
     }
   }
   return node;
-}
-
-bool writeTextFile(const std::string& path, const std::string& text, std::string& reason) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    reason = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int savedErrno = errno;
-  written = std::fclose(file) == 0 && written;
-  if (!written) reason = "cannot write " + path + ": " + std::strerror(savedErrno ? savedErrno : errno);
-  return written;
 }
 
 void Automation::stepFrames(int frames) {
@@ -208,10 +192,10 @@ std::string Automation::run(const ScriptCommand& command) {
       host_.enterForeground();
       break;
     case CommandKind::Dump:
-      writeTextFile(command.text, sceneJson(), reason);
+      writeFile(command.text, sceneJson(), reason);
       return reason;
     case CommandKind::Store:
-      writeTextFile(command.text, storeJson(), reason);
+      writeFile(command.text, storeJson(), reason);
       return reason;
     case CommandKind::Screenshot:
       host_.saveScreenshot(command.text, reason);
@@ -231,7 +215,7 @@ int runScriptFile(AutomationHost& host, const std::string& path, std::ostream& e
   }
   struct Numbered {
     int line;
-    std::string text;
+    std::string echo;  // the line as a failure quotes it
     ScriptCommand command;
   };
   std::vector<Numbered> commands;
@@ -239,22 +223,22 @@ int runScriptFile(AutomationHost& host, const std::string& path, std::ostream& e
   for (int number = 1; std::getline(file, text); ++number) {
     ScriptLine line = readScriptLine(text);
     if (line.status == ScriptLine::Status::Error) {
-      errors << number << ": " << trimmedLine(text) << ": " << line.error << "\n";
+      errors << number << ": " << echoed(trimmedLine(text)) << ": " << line.error << "\n";
       return kExitFailure;
     }
     if (line.status == ScriptLine::Status::Command)
-      commands.push_back({number, std::string(trimmedLine(text)), std::move(line.command)});
+      commands.push_back({number, echoed(trimmedLine(text)), std::move(line.command)});
   }
 
   Automation automation(host);
   for (const Numbered& step : commands) {
     if (std::string reason = automation.run(step.command); !reason.empty()) {
-      errors << step.line << ": " << step.text << ": " << reason << "\n";
+      errors << step.line << ": " << step.echo << ": " << reason << "\n";
       return kExitFailure;
     }
     if (host.endRequested()) {
       if (&step != &commands.back())
-        errors << step.line << ": " << step.text
+        errors << step.line << ": " << step.echo
                << ": the game ended the app; the rest of the script did not run\n";
       break;
     }

@@ -50,9 +50,6 @@ class Automation {
 // resolved).
 engine::Node* findVisibleNode(const std::string& path, std::string& reason);
 
-// Writes text to a file; false with the reason.
-bool writeTextFile(const std::string& path, const std::string& text, std::string& reason);
-
 // Runs every command of the script file (all lines are read first, so a
 // mistake on any line stops the run before it starts). Failures are written
 // to `errors` as "LINE: COMMAND: REASON". Returns the exit status.

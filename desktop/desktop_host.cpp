@@ -1,11 +1,20 @@
 #include "desktop/desktop_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "desktop/desktop_device.h"
-#include "desktop/engine_frame.h"
+#include "desktop/frame_capture.h"
+#include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/engine_services.h"
@@ -30,6 +39,19 @@ void applyContextAttributes(const engine::ContextAttributes& attributes) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attributes.multisamplingCount > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attributes.multisamplingCount);
+}
+
+// What the player must know even when the log is silent (a window without
+// --verbose), once.
+void tellPlayer(const std::string& line) { std::fprintf(stderr, "tindrakel: %s\n", line.c_str()); }
+
+// The folder, made if need be; false with the reason.
+bool makeFolder(const std::string& path, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (!error && std::filesystem::is_directory(path, error)) return true;
+  why = error ? error.message() : "it is not a folder";
+  return false;
 }
 
 // SDL falls back on drivers that show nothing when no display answers; they
@@ -72,10 +94,13 @@ DesktopHost::~DesktopHost() {
     services_->director().reset();
   }
   hooks_.end();
-  // The pictures go while the renderer holding their uploads still exists.
   services_.reset();
+  controls_.reset();
   renderer_.reset();
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    savePlacement();
+    SDL_DestroyWindow(window_);
+  }
   if (sdlStarted_) SDL_Quit();
 }
 
@@ -88,7 +113,14 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   if (!openVideo(error, result)) return result;
   openSettings();
   if (!openHttp(error)) return result;
-  director.setRenderer(renderer_.get());
+  if (window_) {
+    controls_ = std::make_unique<ControlsOverlay>(*renderer_);
+    // A fresh install shows its player the controls.
+    controls_->setShown(firstRun_);
+    director.setRenderer(controls_.get());
+  } else {
+    director.setRenderer(renderer_.get());
+  }
   director.setViewCreated(true);
 
   if (!hooks_.start()) {
@@ -109,15 +141,42 @@ void DesktopHost::openEngineServices() {
   services_ = std::make_unique<engine::EngineServices>(std::move(setup));
 }
 
-// Only once the program can run: a run that cannot start leaves no folder behind.
+// A settings folder that cannot hold the settings is said once, on standard
+// error whatever the log shows, and the game plays on without saving. Only
+// once the program can run: a run that cannot start leaves no folder behind.
 void DesktopHost::openSettings() {
   const std::string data = dataDirectory(options_);
   if (data.empty()) {
-    engine::log("No $HOME to keep the settings in; they last until the program ends.");
+    tellPlayer("no $HOME to keep the settings in; nothing is saved this run");
+    return;
+  }
+  std::string why;
+  if (!makeFolder(data, why)) {
+    tellPlayer("cannot keep the settings in " + data + " (" + why + "); nothing is saved this run");
     return;
   }
   services_->files().setWritablePath(data + "/");
-  services_->store().open(data + "/settings.sqlite3");
+  const bool opened = services_->store().open(data + "/settings.sqlite3");
+  if (::access(data.c_str(), W_OK) != 0) {
+    tellPlayer("the settings folder " + data + " is not writable (" + std::strerror(errno) +
+               "); nothing is saved this run");
+    return;
+  }
+  if (!opened) {
+    tellPlayer("the settings file in " + data +
+               " cannot be used; nothing is saved this run (--verbose says why)");
+    return;
+  }
+  placementKept_ = true;
+}
+
+void DesktopHost::savePlacement() const {
+  if (!placementKept_) return;
+  WindowPlacement kept = placement_;
+  kept.fullscreen = isFullscreen();
+  std::string reason;
+  if (!writePlacement(placementFile(dataDirectory(options_)), kept, reason))
+    engine::logf("The window's place is not kept: %s.", reason.c_str());
 }
 
 bool DesktopHost::openHttp(std::string& error) {
@@ -156,27 +215,90 @@ bool DesktopHost::openVideo(std::string& error, OpenResult& result) {
     engine::logf("No gamepads (%s); keys and mouse tilt the phone.", SDL_GetError());
 
   applyContextAttributes(hooks_.contextAttributes());
-  SDL_Rect usable{0, 0, 0, 0};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  SDL_Point size = fittedWindowSize(options_.frameWidth, options_.frameHeight, usable.w, usable.h);
-  window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-  if (!window_) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
-    return false;
-  }
+  if (!openWindow(error)) return false;
   renderer_ = engine::SdlRenderer::createForWindow(window_, view);
   if (!renderer_) error = "cannot draw into the window (see the line above)";
+  if (renderer_) dressWindow();
   // Typing starts only when a text field is focused.
   SDL_StopTextInput();
   return renderer_ != nullptr;
 }
 
+// Where the last run left the window, else centred and fitted to the screen;
+// never smaller than a readable frame; the ball as its icon.
+bool DesktopHost::openWindow(std::string& error) {
+  std::vector<SDL_Rect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0) displays.push_back(usable);
+  }
+  const SDL_Point minimum = minimumWindowSize(options_.frameWidth, options_.frameHeight);
+  const std::string data = dataDirectory(options_);
+  const std::optional<WindowPlacement> kept =
+      data.empty() ? std::nullopt : readPlacement(placementFile(data));
+  firstRun_ = !kept;
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), 0, 0};
+  if (kept) {
+    place = fitPlacement(*kept, minimum, displays);
+  } else {
+    const SDL_Rect screen = displays.empty() ? SDL_Rect{0, 0, 0, 0} : displays.front();
+    const SDL_Point size = fittedWindowSize(options_.frameWidth, options_.frameHeight, screen.w, screen.h);
+    place.w = std::max(size.x, std::min(minimum.x, options_.frameWidth));
+    place.h = std::max(size.y, std::min(minimum.y, options_.frameHeight));
+  }
+  window_ = SDL_CreateWindow("Tindrakel", place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  rememberPlacement();
+  placement_.fullscreen = kept && kept->fullscreen;
+  return true;
+}
+
+// After the renderer is made: making it may make the window anew, and the
+// new one would lack what was set on the old.
+void DesktopHost::dressWindow() {
+  const SDL_Point minimum = minimumWindowSize(options_.frameWidth, options_.frameHeight);
+  SDL_SetWindowMinimumSize(window_, minimum.x, minimum.y);
+  std::string why;
+  if (SDL_Surface* icon = loadWindowIcon(options_.assetsDir, why)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    engine::logf("The window has no icon: %s.", why.c_str());
+  }
+  if (placement_.fullscreen) toggleFullscreen();
+}
+
+void DesktopHost::rememberPlacement() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) return;
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+bool DesktopHost::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopHost::toggleFullscreen() {
+  if (!window_) return;
+  rememberPlacement();
+  if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
+}
+
 bool DesktopHost::listensForTilt() const { return gameListensForTilt(); }
 
-void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
-  runEngineFrame(dt, reading, gameTime_);
+void DesktopHost::runFrame(float dt, TiltSampler& tilt) {
+  runEngineFrame(dt, tilt, sampleClock_, gameTime_);
   gameTime_ += dt;
+}
+
+void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
+  SteadyTilt steady(reading);
+  runFrame(dt, steady);
 }
 
 bool DesktopHost::endRequested() const {
@@ -201,12 +323,7 @@ bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
     error = "nothing to draw with";
     return false;
   }
-  engine::Director::shared().drawScene(*renderer_);
-  if (!renderer_->savePng(path)) {
-    error = "cannot write the picture " + path;
-    return false;
-  }
-  return true;
+  return saveFramePng(*renderer_, path, error);
 }
 
 }  // namespace desktop

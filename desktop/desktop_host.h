@@ -10,8 +10,12 @@
 
 #include "desktop/app_hooks.h"
 #include "desktop/automation_host.h"
+#include "desktop/controls_overlay.h"
+#include "desktop/engine_frame.h"
 #include "desktop/host_input.h"
 #include "desktop/options.h"
+#include "desktop/tilt_shape.h"
+#include "desktop/window_placement.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
 #include "engine/platform/engine_services.h"
@@ -39,8 +43,11 @@ class DesktopHost : public AutomationHost {
   // one line saying why.
   OpenResult open(std::string& error);
 
-  // One frame of dt seconds: the tilt reading goes to the game (while it
-  // listens for one and runs), then the engine's frame runs.
+  // One frame of dt seconds: the accelerometer samples that fall in it, at
+  // a fixed 60 a second of game time, go to the game (while it listens for
+  // them and runs), then the engine's frame runs.
+  void runFrame(float dt, TiltSampler& tilt);
+  // The same, every sample reading the same.
   void runFrame(float dt, const engine::Acceleration& reading) override;
   // Whether anything in the game hears accelerometer samples now.
   bool listensForTilt() const;
@@ -55,17 +62,32 @@ class DesktopHost : public AutomationHost {
   // Draws the current frame and writes it as a PNG of the frame's size.
   bool saveScreenshot(const std::string& path, std::string& error) override;
 
+  // The window (F11, Alt+Return): full screen on or off.
+  void toggleFullscreen();
+  bool isFullscreen() const;
+  // Notes the window's place and size while it is a plain window; they are
+  // kept for the next run when the host closes.
+  void rememberPlacement();
+  // No window placement was kept yet: the first run of a fresh install.
+  bool firstRun() const { return firstRun_; }
+  // The strip of controls over the window's frames (null headless).
+  ControlsOverlay* controls() const { return controls_.get(); }
+
   const Options& options() const { return options_; }
   AppHooks& hooks() override { return hooks_; }
   HostInput& input() override { return input_; }
   SDL_Window* window() const { return window_; }
+  engine::SdlRenderer* renderer() const { return renderer_.get(); }
   double gameTime() const { return gameTime_; }
 
  private:
   bool openVideo(std::string& error, OpenResult& result);
+  bool openWindow(std::string& error);
+  void dressWindow();
   void openEngineServices();
   void openSettings();
   bool openHttp(std::string& error);
+  void savePlacement() const;
 
   Options options_;
   AppHooks& hooks_;
@@ -74,9 +96,14 @@ class DesktopHost : public AutomationHost {
   std::unique_ptr<engine::EngineServices> services_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
+  std::unique_ptr<ControlsOverlay> controls_;
+  WindowPlacement placement_;
+  bool placementKept_ = false;  // the settings folder can hold the placement
+  bool firstRun_ = false;
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
+  SampleClock sampleClock_;
 };
 
 }  // namespace desktop

@@ -9,11 +9,13 @@ bool gameListensForTilt() {
              engine::EventListener::Type::Acceleration) > 0;
 }
 
-void runEngineFrame(float dt, const engine::Acceleration& reading, double gameTime) {
+void runEngineFrame(float dt, TiltSampler& tilt, SampleClock& clock, double gameTime) {
   engine::Director& director = engine::Director::shared();
-  if (director.isAnimating() && gameListensForTilt()) {
-    engine::Acceleration sample = reading;
-    sample.timestamp = gameTime;
+  const int samples = clock.samplesIn(dt);
+  for (int i = 1; i <= samples && director.isAnimating() && gameListensForTilt(); ++i) {
+    const double fraction = static_cast<double>(i) / samples;
+    engine::Acceleration sample = tilt.readingAt(fraction);
+    sample.timestamp = gameTime + dt * fraction;
     director.getEventDispatcher().dispatchAcceleration(sample);
   }
   director.mainLoop(dt);

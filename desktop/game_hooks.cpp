@@ -5,6 +5,9 @@
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
 #include "desktop/consent_host.h"
+#include "desktop/node_dump.h"
+#include "desktop/primary_button.h"
+#include "engine/scene/node.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/session/game_settings_manager.h"
 
@@ -52,6 +55,20 @@ void GameHooks::askConsent() { tindrakel::appearConsentAlert(); }
 void GameHooks::purgeTextures() { tindrakel::removeUnusedTextures(); }
 
 bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
+
+engine::Node* GameHooks::primaryButton() const { return desktop::primaryButton(); }
+
+// The walled area of the play screen.
+std::optional<engine::Rect> GameHooks::playArea() const {
+  const engine::Node* layer = shownLayer();
+  if (!layer || layer->getName() != "mainScene") return std::nullopt;
+  const engine::Node* area = layer->getChildByName("playAreaSprt");
+  if (!area) return std::nullopt;
+  const engine::Size& size = area->getContentSize();
+  const engine::Vec2 low = area->convertToWorldSpace({0, 0});
+  const engine::Vec2 high = area->convertToWorldSpace({size.width, size.height});
+  return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 
 void GameHooks::end() {
   if (!app_) return;

@@ -23,6 +23,8 @@ class GameHooks : public AppHooks {
   void askConsent() override;
   void purgeTextures() override;
   bool consentUnanswered() const override;
+  std::optional<engine::Rect> playArea() const override;
+  engine::Node* primaryButton() const override;
   void end() override;
 
  private:

@@ -3,12 +3,27 @@
 #include <string>
 
 #include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/touch_rules.h"
 
 namespace desktop {
 namespace {
 
 engine::EventDispatcher& dispatcher() { return engine::Director::shared().getEventDispatcher(); }
+
+// The last-drawn scroll view below `node` whose viewport shows the point.
+engine::ScrollView* scrollViewAt(engine::Node* node, engine::Vec2 point) {
+  engine::ScrollView* found = nullptr;
+  for (engine::Node* child : node->getChildrenInDrawOrder()) {
+    if (!child->isVisible()) continue;
+    auto* view = dynamic_cast<engine::ScrollView*>(child);
+    if (view && view->viewportContains(point) && engine::canTakeTouchAt(view, point)) found = view;
+    if (engine::ScrollView* inner = scrollViewAt(child, point)) found = inner;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -44,6 +59,13 @@ void HostInput::touchCancelled() {
 void HostInput::keyPressed(engine::KeyCode code) { dispatcher().dispatchKeyPressed(code); }
 
 void HostInput::keyReleased(engine::KeyCode code) { dispatcher().dispatchKeyReleased(code); }
+
+bool HostInput::scrollAt(engine::Vec2 point, engine::Vec2 delta) {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  if (!scene || !dispatcher().isEnabled()) return false;
+  engine::ScrollView* view = scrollViewAt(scene, point);
+  return view && view->scrollBy(delta);
+}
 
 bool HostInput::typeText(std::string_view utf8) {
   engine::TextField* field = engine::TextField::focused();

@@ -23,6 +23,11 @@ class HostInput {
   void keyPressed(engine::KeyCode code);
   void keyReleased(engine::KeyCode code);
 
+  // A mouse wheel turned over a point (design units): the top-most list
+  // (scroll view) shown there scrolls by `delta`. False when no list is
+  // there or it cannot move.
+  bool scrollAt(engine::Vec2 point, engine::Vec2 delta);
+
   // Into the focused text field; false when no field is focused.
   bool typeText(std::string_view utf8);
   bool deleteBackward();

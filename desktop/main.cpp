@@ -9,6 +9,7 @@
 #include "desktop/game_hooks.h"
 #include "desktop/options.h"
 #include "desktop/window_loop.h"
+#include "engine/core/log.h"
 #include "engine/platform/allocator_tuning.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     std::cerr << "tindrakel: " << problem << "\n";
     return desktop::kExitUsage;
   }
+
+  // The debug log goes to standard error: always headless (scripts and QA
+  // read it), in the window only when asked for.
+  if (!options.headless && !options.verbose) engine::setLogSink([](std::string_view) {});
 
   desktop::GameHooks game(options);
   desktop::DesktopHost host(options, game);

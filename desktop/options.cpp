@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 
+#include "desktop/controls.h"
+
 #ifndef TK_VERSION
 #define TK_VERSION "0"
 #endif
@@ -87,6 +89,11 @@ const std::vector<OptionSpec>& optionSpecs() {
       {"--headless", "", "run without a window, drawing offscreen, 60 frames per game second; needs --script",
        [](Options& o, std::string_view) {
          o.headless = true;
+         return std::string();
+       }},
+      {"--verbose", "", "in the window, write the debug log to standard error (headless runs always do)",
+       [](Options& o, std::string_view) {
+         o.verbose = true;
          return std::string();
        }},
       {"--script", "FILE",
@@ -202,16 +209,13 @@ std::string helpText() {
       left += "\n" + std::string(28, ' ');
     text += left + std::string(spec.help) + "\n";
   }
-  text +=
-      "\nIn the window: arrow keys or WASD tilt the phone (harder the longer held), or drag with the\n"
-      "right mouse button from the centre, or use a gamepad's left stick or motion sensor; the left\n"
-      "mouse button is a finger; Escape or Backspace is the back key; F2 asks for ad consent.\n"
-      "\nScript commands (one a line, # at the start of a line is a comment):\n"
-      "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
-      "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"
-      "  dump FILE | store FILE | screenshot FILE | expect-scene NAME\n"
-      "\nExit status: 0 when every command succeeded (or the game ended), 1 on a failure, 2 on a bad "
-      "option.\n";
+  text += "\nIn the window:\n" + controlsText("  ", "\n") +
+          "\nScript commands (one a line, # at the start of a line is a comment):\n"
+          "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
+          "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"
+          "  dump FILE | store FILE | screenshot FILE | expect-scene NAME\n"
+          "\nExit status: 0 when every command succeeded (or the game ended), 1 on a failure, 2 on a bad "
+          "option.\n";
   return text;
 }
 

@@ -21,6 +21,7 @@ struct Options {
   std::string dataDir;  // empty: $XDG_DATA_HOME/tindrakel
   std::string assetsDir;
   bool headless = false;
+  bool verbose = false;    // the window writes the debug log (headless runs always do)
   std::string scriptFile;  // "-": standard input, one command at a time
   std::string versionUrl;
   std::string caFile;

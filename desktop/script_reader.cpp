@@ -70,7 +70,7 @@ ScriptLine withNumbers(CommandKind kind, std::string_view rest, size_t min, size
   ScriptLine line = accepted(kind);
   for (size_t i = 0; i < given.size(); ++i) {
     if (!parseNumber(given[i], limit, line.command.numbers[i]))
-      return refused(std::string(usage) + " (\"" + std::string(given[i]) + "\" is not one)");
+      return refused(std::string(usage) + " (" + quoted(given[i]) + " is not one)");
   }
   return line;
 }
@@ -94,6 +94,15 @@ ScriptLine withChoice(std::string_view rest,
 }  // namespace
 
 std::string_view trimmedLine(std::string_view line) { return trimBlanks(withoutLineEnd(line)); }
+
+std::string echoed(std::string_view text) {
+  if (text.size() <= kEchoBytes) return std::string(text);
+  size_t cut = kEchoBytes;
+  // Back to the first byte of the character the cut would split (a UTF-8
+  // character has at most three bytes after its first).
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return std::string(text.substr(0, cut)) + "…";
+}
 
 ScriptLine readScriptLine(std::string_view rawLine) {
   std::string_view line = withoutLineEnd(rawLine);
@@ -157,7 +166,7 @@ ScriptLine readScriptLine(std::string_view rawLine) {
   if (name == "screenshot") return withText(CommandKind::Screenshot, argument, "screenshot needs a FILE");
   if (name == "expect-scene")
     return withText(CommandKind::ExpectScene, argument, "expect-scene needs a NAME");
-  return refused("unknown command \"" + std::string(name) + "\"");
+  return refused("unknown command " + quoted(name));
 }
 
 }  // namespace desktop

@@ -56,4 +56,14 @@ ScriptLine readScriptLine(std::string_view line);
 // The line without its ending and surrounding blanks, as failures quote it.
 std::string_view trimmedLine(std::string_view line);
 
+// What a failure may quote of a script's own text: at most kEchoBytes of it,
+// cut between UTF-8 characters and marked with "…", so that a huge line
+// still gives a readable one-line reason.
+inline constexpr size_t kEchoBytes = 200;
+std::string echoed(std::string_view text);
+// echoed(text) in double quotes. An object, not a function, so that a call
+// with a std::string never finds std::quoted beside it (libc++'s <string>
+// brings it in, and its template would be the better match).
+inline constexpr auto quoted = [](std::string_view text) { return "\"" + echoed(text) + "\""; };
+
 }  // namespace desktop

@@ -1,16 +1,29 @@
 #include "desktop/tilt_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 
 namespace desktop {
 namespace {
 
 constexpr double kStickDeadZone = 0.15;
-constexpr double kMouseDeadZone = 0.04;
+constexpr double kPointerDeadZone = 0.04;
 constexpr double kStickFull = 32767.0;
 
-// -1, 0 or +1 from a pair of opposite keys (both held cancel out).
-int axisFrom(bool negative, bool positive) { return (positive ? 1 : 0) - (negative ? 1 : 0); }
+// The tilt keys, each a bit of the held set; arrows and letters apart, so
+// that letting go of one leaves the other held.
+struct TiltKey {
+  SDL_Scancode scancode;
+  bool letter;
+  int x, y;  // the direction it tilts
+};
+constexpr TiltKey kTiltKeys[] = {
+    {SDL_SCANCODE_LEFT, false, -1, 0}, {SDL_SCANCODE_RIGHT, false, 1, 0}, {SDL_SCANCODE_DOWN, false, 0, -1},
+    {SDL_SCANCODE_UP, false, 0, 1},    {SDL_SCANCODE_A, true, -1, 0},     {SDL_SCANCODE_D, true, 1, 0},
+    {SDL_SCANCODE_S, true, 0, -1},     {SDL_SCANCODE_W, true, 0, 1},
+};
 
 engine::Acceleration readingOf(double x, double y, double z) {
   engine::Acceleration sample;
@@ -25,8 +38,73 @@ engine::Acceleration readingOf(double x, double y, double z) {
 TiltInput::~TiltInput() { closePad(); }
 
 void TiltInput::handleEvent(const SDL_Event& event) {
-  if (event.type == SDL_CONTROLLERDEVICEADDED && !pad_) openPad(event.cdevice.which);
-  if (event.type == SDL_CONTROLLERDEVICEREMOVED && pad_ && event.cdevice.which == padId_) closePad();
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      recordKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInside_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      pointerInside_ = true;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!pad_) openPad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pad_ && event.cdevice.which == padId_) closePad();
+      break;
+    default:
+      break;
+  }
+}
+
+void TiltInput::recordKey(const SDL_KeyboardEvent& event) {
+  const bool down = event.state == SDL_PRESSED;
+  if (down && event.repeat) return;
+  for (unsigned bit = 0; bit < std::size(kTiltKeys); ++bit) {
+    const TiltKey& key = kTiltKeys[bit];
+    if (key.scancode != event.keysym.scancode) continue;
+    // Letters typed into a text field tilt nothing; a release always counts.
+    if (down && key.letter && SDL_IsTextInputActive()) return;
+    if (changeCount_ == changes_.size()) {  // far more than a frame holds: apply the oldest now
+      catchUp(changes_[0].ticks);
+    }
+    changes_[changeCount_++] = {event.timestamp, bit, down};
+    return;
+  }
+}
+
+void TiltInput::releaseKeys() {
+  held_ = 0;
+  changeCount_ = 0;
+}
+
+void TiltInput::catchUp(Uint32 ticks) {
+  size_t applied = 0;
+  while (applied < changeCount_ && SDL_TICKS_PASSED(ticks, changes_[applied].ticks)) {
+    const KeyChange& change = changes_[applied++];
+    if (change.down)
+      held_ |= 1u << change.key;
+    else
+      held_ &= ~(1u << change.key);
+  }
+  std::copy(changes_.begin() + static_cast<std::ptrdiff_t>(applied),
+            changes_.begin() + static_cast<std::ptrdiff_t>(changeCount_), changes_.begin());
+  changeCount_ -= applied;
+}
+
+Tilt2 TiltInput::keyTilt() const {
+  int x = 0, y = 0;
+  for (unsigned bit = 0; bit < std::size(kTiltKeys); ++bit) {
+    if (!(held_ & (1u << bit))) continue;
+    x += kTiltKeys[bit].x;
+    y += kTiltKeys[bit].y;
+  }
+  // An arrow and its letter held together tilt no further; opposite keys cancel.
+  return {std::clamp(x, -1, 1) * kKeyTilt, std::clamp(y, -1, 1) * kKeyTilt};
 }
 
 void TiltInput::openPad(int deviceIndex) {
@@ -46,27 +124,16 @@ void TiltInput::closePad() {
   padHasAccel_ = false;
 }
 
-bool TiltInput::keyReading(double dt, Tilt2& out) {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  const bool letters = !SDL_IsTextInputActive();
-  auto held = [&](SDL_Scancode arrow, SDL_Scancode letter) {
-    return keys[arrow] || (letters && keys[letter]);
-  };
-  int x = axisFrom(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
-  int y = axisFrom(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), held(SDL_SCANCODE_UP, SDL_SCANCODE_W));
-  keyX_ = shapeKeyAxis(keyX_, x, dt);
-  keyY_ = shapeKeyAxis(keyY_, y, dt);
-  out = {keyX_, keyY_};
-  return keyX_ != 0 || keyY_ != 0;
-}
-
-bool TiltInput::mouseReading(SDL_Window* window, Tilt2& out) const {
-  int mouseX = 0, mouseY = 0, width = 0, height = 0;
-  if (!(SDL_GetMouseState(&mouseX, &mouseY) & SDL_BUTTON_RMASK)) return false;
-  SDL_GetWindowSize(window, &width, &height);
-  if (width <= 0 || height <= 0) return false;
-  double halfWidth = width / 2.0, halfHeight = height / 2.0;
-  out = offsetToTilt((mouseX - halfWidth) / halfWidth, (halfHeight - mouseY) / halfHeight, kMouseDeadZone);
+bool TiltInput::pointerReading(SDL_Window* window, const SDL_FRect& playArea, Tilt2& out) const {
+  int mouseX = 0, mouseY = 0;
+  const Uint32 buttons = SDL_GetMouseState(&mouseX, &mouseY);
+  if (!tableOn_ && !(buttons & SDL_BUTTON_RMASK)) return false;
+  // A pointer gone from the window leaves the table level.
+  if (!window || !pointerInside_ || playArea.w <= 0 || playArea.h <= 0) return false;
+  const double halfWidth = playArea.w / 2.0, halfHeight = playArea.h / 2.0;
+  const double x = std::clamp((mouseX - (playArea.x + halfWidth)) / halfWidth, -1.0, 1.0);
+  const double y = std::clamp(((playArea.y + halfHeight) - mouseY) / halfHeight, -1.0, 1.0);
+  out = offsetToTilt(x, y, kPointerDeadZone);
   return true;
 }
 
@@ -85,10 +152,18 @@ bool TiltInput::sensorReading(Reading& out) const {
   return true;
 }
 
-engine::Acceleration TiltInput::sample(SDL_Window* window, double dt) {
-  Tilt2 tilt;
-  // Keys are shaped every frame, so a released key keeps easing back.
-  if (keyReading(dt, tilt) || mouseReading(window, tilt) || stickReading(tilt))
+void TiltInput::startFrame(Uint32 ticks) {
+  catchUp(frameEnd_);  // what came before this frame, sampled or not
+  frameStart_ = started_ ? frameEnd_ : ticks;
+  frameEnd_ = ticks;
+  started_ = true;
+}
+
+engine::Acceleration TiltInput::readingAt(double fraction, SDL_Window* window, const SDL_FRect& playArea) {
+  const auto span = static_cast<double>(frameEnd_ - frameStart_);
+  catchUp(frameStart_ + static_cast<Uint32>(std::lround(std::clamp(fraction, 0.0, 1.0) * span)));
+  Tilt2 tilt = keyTilt();
+  if ((tilt.x != 0 || tilt.y != 0) || pointerReading(window, playArea, tilt) || stickReading(tilt))
     return readingOf(tilt.x, tilt.y, restingZ(tilt.x, tilt.y));
   Reading sensed;
   if (sensorReading(sensed)) return readingOf(sensed.x, sensed.y, sensed.z);

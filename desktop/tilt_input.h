@@ -1,9 +1,16 @@
-// The window's tilt controls: arrow keys or WASD, the mouse dragged with the
-// right button from the window's centre, a gamepad's left stick, or a
-// gamepad's motion sensor. The first control in use decides the reading;
-// with none in use the phone lies flat.
+// The window's tilt controls:
+// - arrow keys or WASD: a held key tilts its axis by kKeyTilt from the moment
+//   it went down to the moment it came up, as SDL timed them, so a press
+//   moves the ball the same at any frame rate;
+// - the mouse as a tilt table: the pointer's offset from the play area's
+//   centre is the tilt, while the right button is held or the table is on;
+// - a gamepad's left stick, or its motion sensor.
+// The first control in use decides the reading; with none the phone lies flat.
 #pragma once
 #include <SDL.h>
+
+#include <array>
+#include <cstddef>
 
 #include "desktop/tilt_shape.h"
 #include "engine/event/acceleration.h"
@@ -17,21 +24,48 @@ class TiltInput {
   TiltInput(const TiltInput&) = delete;
   TiltInput& operator=(const TiltInput&) = delete;
 
-  // Gamepads arriving and leaving (SDL_CONTROLLERDEVICEADDED/REMOVED).
+  // Tilt keys going down and up (letters only while no text is typed), the
+  // pointer leaving and entering the window, gamepads arriving and leaving.
   void handleEvent(const SDL_Event& event);
-  // The reading for a frame of dt seconds. Letter keys count only while no
-  // text is being typed.
-  engine::Acceleration sample(SDL_Window* window, double dt);
+  // Every key counts as released from now on (the window lost the keyboard).
+  void releaseKeys();
+  // The mouse tilts without a button held.
+  void setTableOn(bool on) { tableOn_ = on; }
+  bool tableOn() const { return tableOn_; }
+
+  // A frame drawn at `ticks` (SDL_GetTicks time): its samples fall between
+  // the last frame's ticks and these.
+  void startFrame(Uint32 ticks);
+  // The reading of the sample `fraction` (0 < fraction <= 1) of the way
+  // through the frame: key changes up to that moment count. `window` and
+  // `playArea` (window units, top-left origin) place the pointer on the table.
+  engine::Acceleration readingAt(double fraction, SDL_Window* window, const SDL_FRect& playArea);
 
  private:
+  struct KeyChange {
+    Uint32 ticks;
+    unsigned key;  // bit of held_
+    bool down;
+  };
+
   void openPad(int deviceIndex);
   void closePad();
-  bool keyReading(double dt, Tilt2& out);
-  bool mouseReading(SDL_Window* window, Tilt2& out) const;
+  void recordKey(const SDL_KeyboardEvent& event);
+  // Applies the key changes up to `ticks`.
+  void catchUp(Uint32 ticks);
+  Tilt2 keyTilt() const;
+  bool pointerReading(SDL_Window* window, const SDL_FRect& playArea, Tilt2& out) const;
   bool stickReading(Tilt2& out) const;
   bool sensorReading(Reading& out) const;
 
-  double keyX_ = 0, keyY_ = 0;
+  // Changes SDL reported but a sample has not reached yet, oldest first.
+  std::array<KeyChange, 64> changes_{};
+  size_t changeCount_ = 0;
+  unsigned held_ = 0;  // one bit per tilt key
+  Uint32 frameStart_ = 0, frameEnd_ = 0;
+  bool started_ = false;
+  bool tableOn_ = false;
+  bool pointerInside_ = true;
   SDL_GameController* pad_ = nullptr;
   SDL_JoystickID padId_ = -1;
   bool padHasAccel_ = false;

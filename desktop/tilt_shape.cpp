@@ -6,19 +6,18 @@ namespace desktop {
 namespace {
 
 constexpr double kStandardGravity = 9.80665;  // m/s² per g
-constexpr double kLevel = 1e-4;               // below this a tilt is level
+// A frame of 1/60 s in float is a little longer than 1/60 s; this much
+// early counts as on time, so such frames give one sample each, never two.
+constexpr double kSampleSlack = 1e-6;
 
 }  // namespace
 
-double shapeKeyAxis(double value, int direction, double dt, const KeyTiltShape& shape) {
-  const bool opposing = direction != 0 && value * direction < 0;
-  if (direction == 0 || opposing) {
-    value *= std::exp(-dt / shape.easeSeconds);
-    if (std::fabs(value) < kLevel) value = 0;
-  }
-  if (direction != 0)
-    value = std::clamp(value + direction * shape.growthPerSecond * dt, -shape.limit, shape.limit);
-  return value;
+int SampleClock::samplesIn(double dt) {
+  if (!(dt > 0)) return 0;
+  sinceLast_ += dt;
+  const int samples = static_cast<int>((sinceLast_ + kSampleSlack) / kSampleSeconds);
+  sinceLast_ = std::max(0.0, sinceLast_ - samples * kSampleSeconds);
+  return samples;
 }
 
 Tilt2 offsetToTilt(double x, double y, double deadZone) {

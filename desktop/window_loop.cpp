@@ -13,6 +13,8 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // While the app is in the background the loop only waits for events.
 constexpr int kBackgroundWaitMs = 100;
+// How far one notch of the mouse wheel scrolls a list, in design units.
+constexpr float kWheelStep = 60;
 
 struct Fit {
   float scale;
@@ -25,17 +27,25 @@ Fit fitOf(engine::Size window, engine::Size frame) {
   return {scale, {(window.width - frame.width * scale) / 2, (window.height - frame.height * scale) / 2}};
 }
 
-class WindowLoop {
+class WindowLoop final : private TiltSampler {
  public:
   explicit WindowLoop(DesktopHost& host) : host_(host), input_(host.input()) {}
   int run();
 
  private:
+  // A sample of this frame: the tilt controls as they stood at its moment
+  // between the last frame and this one.
+  engine::Acceleration readingAt(double fraction) override;
+  // The play area (or the whole picture) in window units, top-left origin.
+  SDL_FRect playAreaInWindow() const;
+
   // False when the window was closed.
   bool handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleKeyUp(const SDL_KeyboardEvent& event);
+  void handleWheel(const SDL_MouseWheelEvent& event);
+  void pressPrimaryButton();
   void followTextField();
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
@@ -43,7 +53,9 @@ class WindowLoop {
   DesktopHost& host_;
   HostInput& input_;
   TiltInput tilt_;
+  SDL_FRect playArea_{};
   bool backspaceIsBack_ = false;
+  bool altReturn_ = false;
   engine::TextField* typingInto_ = nullptr;
 };
 
@@ -60,6 +72,22 @@ engine::Vec2 WindowLoop::toDesign(int x, int y) const {
   return view.convertFramePointToDesign(frame);
 }
 
+engine::Acceleration WindowLoop::readingAt(double fraction) {
+  return tilt_.readingAt(fraction, host_.window(), playArea_);
+}
+
+SDL_FRect WindowLoop::playAreaInWindow() const {
+  const engine::View& view = engine::Director::shared().getView();
+  const engine::Size win = engine::Director::shared().getWinSize();
+  const engine::Rect area = host_.hooks().playArea().value_or(engine::Rect(0, 0, win.width, win.height));
+  // Design units grow upward, window units downward.
+  const engine::Vec2 topLeft = framePointToWindow(view.convertDesignPointToFrame({area.minX(), area.maxY()}),
+                                                  windowSize(), view.getFrameSize());
+  const engine::Vec2 bottomRight = framePointToWindow(
+      view.convertDesignPointToFrame({area.maxX(), area.minY()}), windowSize(), view.getFrameSize());
+  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
 void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -70,8 +98,13 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
       host_.enterForeground();
       break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      host_.rememberPlacement();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.touchCancelled();
+      tilt_.releaseKeys();
       host_.hooks().pause();
       break;
     default:
@@ -81,9 +114,19 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
   const bool repeat = event.repeat != 0;
+  const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
   switch (event.keysym.sym) {
+    case SDLK_F1:
+      if (!repeat && host_.controls()) host_.controls()->setShown(!host_.controls()->isShown());
+      break;
+    case SDLK_F11:
+      if (!repeat) host_.toggleFullscreen();
+      break;
     case SDLK_F2:
       if (!repeat) host_.hooks().askConsent();
+      break;
+    case SDLK_F3:
+      if (!repeat) tilt_.setTableOn(!tilt_.tableOn());
       break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -99,11 +142,36 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (!repeat) input_.keyPressed(engine::KeyCode::Enter);
+      if (repeat) break;
+      if (alt) {
+        altReturn_ = true;
+        host_.toggleFullscreen();
+        break;
+      }
+      // Typing, Return ends the name; else it presses the screen's main button.
+      if (!engine::TextField::focused()) pressPrimaryButton();
+      input_.keyPressed(engine::KeyCode::Enter);
       break;
     default:
       break;
   }
+}
+
+// A tap at the button's centre, as a click there would be.
+void WindowLoop::pressPrimaryButton() {
+  engine::Node* button = host_.hooks().primaryButton();
+  if (!button) return;
+  const engine::Size& size = button->getContentSize();
+  const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+  input_.touchBegan(centre);
+  input_.touchEnded(centre);
+}
+
+void WindowLoop::handleWheel(const SDL_MouseWheelEvent& event) {
+  const float sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+  // Turned down (toward the player), the list shows what comes below.
+  input_.scrollAt(toDesign(event.mouseX, event.mouseY),
+                  {-event.preciseX * sign * kWheelStep, -event.preciseY * sign * kWheelStep});
 }
 
 void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
@@ -119,7 +187,9 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      input_.keyReleased(engine::KeyCode::Enter);
+      // The release of Alt+Return is no return key.
+      if (!altReturn_) input_.keyReleased(engine::KeyCode::Enter);
+      altReturn_ = false;
       break;
     default:
       break;
@@ -127,6 +197,7 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
 }
 
 bool WindowLoop::handle(const SDL_Event& event) {
+  tilt_.handleEvent(event);
   switch (event.type) {
     case SDL_QUIT:
       return false;
@@ -151,6 +222,9 @@ bool WindowLoop::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       input_.typeText(event.text.text);
       break;
+    case SDL_MOUSEWHEEL:
+      handleWheel(event.wheel);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));
       break;
@@ -159,10 +233,6 @@ bool WindowLoop::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchEnded(toDesign(event.button.x, event.button.y));
-      break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-      tilt_.handleEvent(event);
       break;
     default:
       break;
@@ -209,9 +279,9 @@ int WindowLoop::run() {
     double dt =
         std::min(kLongestFrame, static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
     last = now;
-    engine::Acceleration reading{0, 0, -1, 0};
-    if (host_.listensForTilt()) reading = tilt_.sample(host_.window(), dt);
-    host_.runFrame(static_cast<float>(dt), reading);
+    tilt_.startFrame(SDL_GetTicks());
+    if (host_.listensForTilt()) playArea_ = playAreaInWindow();
+    host_.runFrame(static_cast<float>(dt), *this);
 
     // A first launch asks for ad consent once the first scene is up.
     if (!askedConsent) {

@@ -7,7 +7,7 @@
 # TK_TOUR_FRAMES=1080x2340 and TK_TOUR_LANGS=ja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=$(realpath "${1:-build}")
 cmake --build "$build" --target tindrakel assets
 export TINDRAKEL="$build/desktop/tindrakel" TK_E2E_SHOTS="$build/tests/e2e/screens" TK_SCREEN_TOUR=1
 exec /usr/bin/python3 tests/e2e/tindrakel_e2e.py ScreenTour

@@ -11,10 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   openjdk-17-jdk-headless default-jdk-headless
   python3 python3-pil python3-numpy
-  fonts-motoya-l-maruberi
+  fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
-  xvfb xauth
-  openssl
+  xvfb xauth x11-utils
+  openssl libssl-dev
 )
 
 missing=()

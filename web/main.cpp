@@ -126,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE int tk_gunzip(const char* from, const char* to) {
 // One frame of dt seconds; 0 once the game has ended the app.
 EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   if (!session) return 0;
-  session->host.runFrame(static_cast<float>(dt), session->tilt.sample(dt));
+  session->host.runFrame(static_cast<float>(dt), session->tilt.sample());
   session->followTextField();
   // A first launch asks for ad consent once the first scene is up, as the
   // desktop window does; headless, only a script asks.

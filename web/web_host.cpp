@@ -4,6 +4,7 @@
 
 #include "desktop/desktop_device.h"
 #include "desktop/engine_frame.h"
+#include "desktop/frame_capture.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
@@ -92,7 +93,8 @@ bool WebHost::open() {
 }
 
 void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
-  desktop::runEngineFrame(dt, reading, gameTime_);
+  desktop::SteadyTilt steady(reading);
+  desktop::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
 }
 
@@ -116,12 +118,7 @@ bool WebHost::saveScreenshot(const std::string& path, std::string& error) {
     error = "nothing to draw with";
     return false;
   }
-  engine::Director::shared().drawScene(*renderer_);
-  if (!renderer_->savePng(path)) {
-    error = "cannot write the picture " + path;
-    return false;
-  }
-  return true;
+  return desktop::saveFramePng(*renderer_, path, error);
 }
 
 engine::Vec2 WebHost::frameToDesign(double x, double y) const {

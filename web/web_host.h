@@ -13,6 +13,7 @@
 #include "desktop/automation_host.h"
 #include "desktop/host_input.h"
 #include "desktop/options.h"
+#include "desktop/tilt_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/engine_services.h"
 #include "web/gated_audio_backend.h"
@@ -35,6 +36,8 @@ class WebHost : public desktop::AutomationHost {
   // the game; false with a log line.
   bool open();
 
+  // The reading stands for every accelerometer sample that falls in the
+  // frame, at the desktop's fixed 60 a second of game time.
   void runFrame(float dt, const engine::Acceleration& reading) override;
   bool endRequested() const override;
   desktop::HostInput& input() override { return input_; }
@@ -59,6 +62,7 @@ class WebHost : public desktop::AutomationHost {
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
+  desktop::SampleClock sampleClock_;
 };
 
 }  // namespace web

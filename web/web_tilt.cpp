@@ -19,11 +19,9 @@ void WebTilt::motion(double x, double y, double z) {
   sensed_ = true;
 }
 
-engine::Acceleration WebTilt::sample(double dt) {
-  // Keys are shaped every frame, so a released key keeps easing back.
-  keyX_ = desktop::shapeKeyAxis(keyX_, keyDirectionX_, dt);
-  keyY_ = desktop::shapeKeyAxis(keyY_, keyDirectionY_, dt);
-  if (keyX_ != 0 || keyY_ != 0) return flatReadingOf({keyX_, keyY_});
+engine::Acceleration WebTilt::sample() const {
+  if (keyDirectionX_ != 0 || keyDirectionY_ != 0)
+    return flatReadingOf({keyDirectionX_ * desktop::kKeyTilt, keyDirectionY_ * desktop::kKeyTilt});
   if (dragging_) return flatReadingOf(desktop::offsetToTilt(dragX_, dragY_, kDragDeadZone));
   if (sensed_) return sensor_;
   return {0, 0, -1, 0};

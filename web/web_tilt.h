@@ -1,7 +1,8 @@
 // The tilt the web host gives the game each frame: the phone's motion
 // sensor when the browser has one, else the desktop's controls in a desktop
 // browser (arrow keys or WASD, or the mouse dragged with the right button
-// from the canvas's centre), shaped the same way as on the desktop.
+// from the canvas's centre), shaped the same way as on the desktop: a held
+// key tilts its axis by desktop::kKeyTilt, a released one lies level at once.
 #pragma once
 #include "engine/event/acceleration.h"
 #include "web/motion_reading.h"
@@ -20,8 +21,8 @@ class WebTilt {
   // [-1, 1] (y > 0: up); released: dragging false.
   void drag(bool dragging, double x, double y) { dragging_ = dragging, dragX_ = x, dragY_ = y; }
 
-  // The reading for a frame of dt seconds.
-  engine::Acceleration sample(double dt);
+  // The reading for the coming frame.
+  engine::Acceleration sample() const;
 
   const MotionReading& motionReading() const { return motion_; }
 
@@ -30,7 +31,6 @@ class WebTilt {
   bool sensed_ = false;
   engine::Acceleration sensor_{0, 0, -1, 0};
   int keyDirectionX_ = 0, keyDirectionY_ = 0;
-  double keyX_ = 0, keyY_ = 0;
   bool dragging_ = false;
   double dragX_ = 0, dragY_ = 0;
 };

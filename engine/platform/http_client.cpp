@@ -38,6 +38,7 @@ void HttpClient::send(HttpRequest* request) {
   job.method = request->method();
   job.connectTimeout = connectTimeout_;
   job.readTimeout = readTimeout_;
+  job.totalTimeout = totalTimeout_;
   job.caBundle = caBundle_;
   job.allowPlainHttp = allowPlainHttp_;
   job.maxBodyBytes = maxBodyBytes_;

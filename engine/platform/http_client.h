@@ -97,6 +97,13 @@ class HttpClient {
   // Seconds without a single byte arriving before the transfer fails.
   void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
   int timeoutForRead() const { return readTimeout_; }
+  // Seconds from the start of a transfer to its last byte: an answer not
+  // complete by then fails, however steadily its bytes trickle in, so a
+  // screen waiting on it never waits longer. The shorter of this and the
+  // connect time-out bounds the connection; 0 sets no deadline.
+  static constexpr int kDefaultTimeoutForTotal = 20;
+  void setTimeoutForTotal(int seconds) { totalTimeout_ = seconds; }
+  int timeoutForTotal() const { return totalTimeout_; }
   // Also trusts the certificate authorities in this PEM file, beside the
   // system's. False (with a log line, settings unchanged) when unreadable,
   // and always in a browser, which trusts only its own.
@@ -127,6 +134,7 @@ class HttpClient {
   unsigned long long frame_ = 0;
   int connectTimeout_ = 30;
   int readTimeout_ = 60;
+  int totalTimeout_ = kDefaultTimeoutForTotal;
   std::shared_ptr<const std::string> caBundle_;  // system authorities + the extra file
   bool allowPlainHttp_ = false;
   size_t maxBodyBytes_ = 1024 * 1024;

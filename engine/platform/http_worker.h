@@ -17,6 +17,7 @@ struct HttpJob {
   HttpRequest::Method method = HttpRequest::Method::Get;
   int connectTimeout = 0;  // seconds until the server answers
   int readTimeout = 0;     // seconds without a byte of the body
+  int totalTimeout = 0;    // seconds until the last byte; 0: no deadline
   std::shared_ptr<const std::string> caBundle;  // null: the system's authorities
   bool allowPlainHttp = false;
   size_t maxBodyBytes = 0;

@@ -1,11 +1,12 @@
-// Opened TrueType fonts by file and whole point size, shared by all labels.
-// SDL_ttf is started on first use; it needs no video subsystem.
+// Opened TrueType fonts by file and whole point size, shared by all labels,
+// through the platform's text rasteriser (made on first use).
 #pragma once
-#include <SDL_ttf.h>
-
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "engine/render/text_rasteriser.h"
 
 namespace engine {
 
@@ -15,12 +16,13 @@ class FontCache {
   ~FontCache();
 
   // Null with one log line (the first time) when the font cannot be opened.
-  TTF_Font* font(const std::string& fullPath, int pointSize);
+  FontFace* font(const std::string& fullPath, int pointSize);
   void clear();
 
  private:
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  bool started_ = false;
+  // Declared first so that it outlives the fonts it opened.
+  std::unique_ptr<TextRasteriser> rasteriser_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> fonts_;
 };
 
 }  // namespace engine

@@ -1,102 +1,71 @@
 #include "engine/render/texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
-#include <new>
+#include <utility>
 
-#include "engine/core/log.h"
 #include "engine/core/create.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
   return engine::create<Texture>([&](Texture& texture) {
     texture.path_ = fullPath;
-    return texture.decode();
+    if (!texture.decode()) return false;
+    texture.opaque_ = texture.pixels_.isOpaque();
+    return true;
   });
 }
 
-bool Texture::decode() {
-  SDL_Surface* decoded = IMG_Load(path_.c_str());
-  if (!decoded) {
-    logf("Texture: cannot decode %s: %s", path_.c_str(), IMG_GetError());
-    return false;
-  }
-  // An RGBA picture decodes straight into the layout kept; others are converted.
-  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || decoded->pitch != decoded->w * 4 ||
-      SDL_MUSTLOCK(decoded)) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-      logf("Texture: cannot convert %s: %s", path_.c_str(), SDL_GetError());
-      return false;
-    }
-    decoded = rgba;
-  }
+Texture* Texture::createFromDecoded(const std::string& fullPath, DecodedPixels pixels, bool opaque) {
+  return engine::create<Texture>([&](Texture& texture) {
+    texture.path_ = fullPath;
+    texture.opaque_ = opaque;
+    return texture.take(std::move(pixels));
+  });
+}
+
+bool Texture::decode() { return take(ImageDecoder::shared().decode(path_)); }
+
+bool Texture::take(DecodedPixels pixels) {
+  if (pixels.empty()) return false;
   const bool firstDecode = width_ == 0;
-  if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide ||
-      decoded->pitch != decoded->w * 4 || SDL_MUSTLOCK(decoded) ||
-      (!firstDecode && (decoded->w != width_ || decoded->h != height_))) {
-    logf("Texture: cannot hold %s (%dx%d)", path_.c_str(), decoded->w, decoded->h);
-    SDL_FreeSurface(decoded);
+  if (pixels.width() > kMaxSide || pixels.height() > kMaxSide ||
+      (!firstDecode && (pixels.width() != width_ || pixels.height() != height_))) {
+    logf("Texture: cannot hold %s (%dx%d)", path_.c_str(), pixels.width(), pixels.height());
     return false;
   }
-  decoded_ = decoded;
-  pixels_ = static_cast<uint8_t*>(decoded->pixels);
-  width_ = decoded->w;
-  height_ = decoded->h;
-  if (firstDecode) findOpacity();
+  width_ = pixels.width();
+  height_ = pixels.height();
+  pixels_ = std::move(pixels);
   return true;
 }
 
 const uint8_t* Texture::loadPixels() {
-  if (!pixels_ && !path_.empty()) decode();
-  return pixels_;
+  if (pixels_.empty() && !path_.empty()) decode();
+  return pixels_.data();
 }
 
 void Texture::releasePixels() {
-  if (!decoded_) return;
-  SDL_FreeSurface(decoded_);
-  decoded_ = nullptr;
-  pixels_ = nullptr;
+  if (!path_.empty()) pixels_ = DecodedPixels();
 }
 
 Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {
-  Texture* texture = rgba ? engine::create<Texture>(&Texture::allocate, width, height) : nullptr;
-  if (!texture) {
-    logf("Texture: cannot make a %dx%d picture", width, height);
-    return nullptr;
+  Texture* texture = nullptr;
+  if (rgba && width <= kMaxSide && height <= kMaxSide) {
+    texture = engine::create<Texture>([&](Texture& made) {
+      DecodedPixels copy = DecodedPixels::allocate(width, height);
+      if (copy.empty()) return false;
+      std::memcpy(copy.data(), rgba, copy.byteSize());
+      made.opaque_ = copy.isOpaque();
+      return made.take(std::move(copy));
+    });
   }
-  std::memcpy(texture->pixels_, rgba, texture->getByteSize());
-  texture->findOpacity();
+  if (!texture) logf("Texture: cannot make a %dx%d picture", width, height);
   return texture;
 }
 
-bool Texture::allocate(int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-  pixels_ = new (std::nothrow) uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height) * 4];
-  if (!pixels_) return false;
-  width_ = width;
-  height_ = height;
-  return true;
-}
-
-void Texture::findOpacity() {
-  opaque_ = true;
-  const size_t bytes = getByteSize();
-  for (size_t i = 3; i < bytes && opaque_; i += 4) opaque_ = pixels_[i] == 255;
-}
-
-Texture::~Texture() {
-  releaseBackendHandle();
-  if (decoded_) {
-    SDL_FreeSurface(decoded_);
-  } else {
-    delete[] pixels_;
-  }
-}
+Texture::~Texture() { releaseBackendHandle(); }
 
 void Texture::setBackendHandle(const void* owner, void* handle, void (*destroy)(void*)) {
   releaseBackendHandle();

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
-#include "engine/core/create.h"
-
-struct SDL_Surface;
+#include "engine/render/image_decoder.h"
 
 namespace engine {
 
@@ -20,8 +19,12 @@ class Texture : public Ref {
   // Larger pictures are refused rather than risking an enormous allocation.
   static constexpr int kMaxSide = 16384;
 
-  // Decodes a PNG (or any format SDL_image reads); null with a log line on failure.
+  // Decodes a PNG (through the platform's image decoder); null with a log line on failure.
   static Texture* createFromFile(const std::string& fullPath);
+  // Takes pixels already decoded from the file (by the picture loader's
+  // worker), so that letting them go and decoding again works as for
+  // createFromFile; null with a log line when they are not a picture it can hold.
+  static Texture* createFromDecoded(const std::string& fullPath, DecodedPixels pixels, bool opaque);
   // Copies RGBA8 pixels (row-major, top row first); null with a log line on failure.
   static Texture* createFromPixels(const uint8_t* rgba, int width, int height);
   ~Texture() override;
@@ -32,7 +35,7 @@ class Texture : public Ref {
   Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
   const std::string& getPath() const { return path_; }
   // RGBA8 pixels, top row first; null once let go (see releasePixels).
-  const uint8_t* getPixels() const { return pixels_; }
+  const uint8_t* getPixels() const { return pixels_.data(); }
   // The pixels for an upload: a picture from a file that let them go decodes
   // them again (null with a log line when it no longer can).
   const uint8_t* loadPixels();
@@ -57,17 +60,15 @@ class Texture : public Ref {
  private:
   ENGINE_CREATABLE;
   Texture() = default;
-  bool allocate(int width, int height);
-  // Decodes path_ into decoded_; a second decode must find the same size.
+  // Decodes path_; a second decode must find the same size.
   bool decode();
-  void findOpacity();
+  // Keeps the pixels if they are a picture a texture can hold (and, after
+  // the first decode, of the same size).
+  bool take(DecodedPixels pixels);
 
   int width_ = 0;
   int height_ = 0;
-  uint8_t* pixels_ = nullptr;
-  // Holds pixels_ for a picture from a file: the decoded surface is kept as
-  // it is rather than copied (null for pixels made in memory).
-  SDL_Surface* decoded_ = nullptr;
+  DecodedPixels pixels_;
   bool opaque_ = false;
   std::string path_;
   const void* backendOwner_ = nullptr;

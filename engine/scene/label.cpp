@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -15,9 +16,26 @@ namespace engine {
 namespace {
 
 uint64_t rasterisations = 0;
+uint64_t measured = 0;
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+MeasureText measureWith(FontFace& font) {
+  return [&font](const std::string& line) {
+    measured += line.size();
+    return font.measure(line);
+  };
+}
+
+// The first line of text: up to its '\n' (and a '\r' before it).
+std::string_view firstLine(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
 
 // Fonts open at whole point sizes.
-TTF_Font* fontFor(const std::string& fontPath, float fontSize) {
+FontFace* fontFor(const std::string& fontPath, float fontSize) {
   if (fontPath.empty()) return nullptr;
   return FontCache::shared().font(fontPath, std::max(1, static_cast<int>(std::lround(fontSize))));
 }
@@ -35,28 +53,21 @@ float alignedStart(TextHAlignment alignment, float room, float width) {
 }
 
 // Coverage of one rendered line added into the label's alpha channel.
-void addCoverage(SDL_Surface* glyphs, int left, int top, uint8_t opacity, std::vector<uint8_t>& rgba,
+void addCoverage(const LineCoverage& glyphs, int left, int top, uint8_t opacity, std::vector<uint8_t>& rgba,
                  int width, int height) {
-  SDL_LockSurface(glyphs);
-  for (int y = 0; y < glyphs->h; ++y) {
+  for (int y = 0; y < glyphs.height; ++y) {
     int row = top + y;
     if (row < 0 || row >= height) continue;
-    const auto* source =
-        reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(glyphs->pixels) +
-                                        static_cast<size_t>(y) * static_cast<size_t>(glyphs->pitch));
-    for (int x = 0; x < glyphs->w; ++x) {
+    const uint8_t* source = glyphs.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(glyphs.width);
+    for (int x = 0; x < glyphs.width; ++x) {
       int column = left + x;
-      if (column < 0 || column >= width) continue;
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(source[x], glyphs->format, &r, &g, &b, &a);
-      if (a == 0) continue;
-      unsigned covered = (static_cast<unsigned>(a) * opacity + 127) / 255;
+      if (column < 0 || column >= width || source[x] == 0) continue;
+      unsigned covered = (static_cast<unsigned>(source[x]) * opacity + 127) / 255;
       uint8_t& target =
           rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4 + 3];
       target = static_cast<uint8_t>(covered + target - (covered * target + 127) / 255);
     }
   }
-  SDL_UnlockSurface(glyphs);
 }
 
 }  // namespace
@@ -118,20 +129,16 @@ void Label::setTextColor(const Color4B& color) {
 void Label::relayout() {
   lines_.clear();
   textSize_ = Size();
-  if (TTF_Font* font = fontFor(fontPath_, fontSize_)) {
+  if (FontFace* font = fontFor(fontPath_, fontSize_)) {
     int wrapWidth = box_.width > 0 ? static_cast<int>(std::floor(box_.width)) : 0;
-    breakLines(
-        text_, wrapWidth,
-        [font](const std::string& line) {
-          int width = 0;
-          return TTF_SizeUTF8(font, line.c_str(), &width, nullptr) == 0 ? width : 0;
-        },
-        lines_);
-    lineSkip_ = TTF_FontLineSkip(font);
+    // Nothing beyond the largest picture could be drawn, so no more is laid out.
+    TextBounds bounds{Texture::kMaxSide, static_cast<size_t>(Texture::kMaxSide / std::max(1, font->lineSkip())) + 2};
+    breakLines(text_, wrapWidth, measureWith(*font), lines_, bounds);
+    lineSkip_ = font->lineSkip();
     int widest = 0;
     for (const TextLine& line : lines_) widest = std::max(widest, line.width);
     if (!lines_.empty()) {
-      int height = TTF_FontHeight(font) + lineSkip_ * static_cast<int>(lines_.size() - 1);
+      int height = font->height() + lineSkip_ * static_cast<int>(lines_.size() - 1);
       textSize_ = Size(static_cast<float>(widest), static_cast<float>(height));
     }
   }
@@ -142,7 +149,7 @@ void Label::relayout() {
 
 void Label::rasterise() {
   rendered_ = nullptr;
-  TTF_Font* font = fontFor(fontPath_, fontSize_);
+  FontFace* font = fontFor(fontPath_, fontSize_);
   const int width = static_cast<int>(textSize_.width);
   const int height = static_cast<int>(textSize_.height);
   if (!font || width <= 0 || height <= 0) return;
@@ -158,16 +165,11 @@ void Label::rasterise() {
     rgba[i + 2] = color_.b;
   }
   int top = 0;
+  LineCoverage glyphs;
   for (const TextLine& line : lines_) {
-    if (!line.text.empty()) {
-      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (glyphs) {
-        int left = static_cast<int>(alignedStart(hAlign_, textSize_.width, static_cast<float>(line.width)));
-        addCoverage(glyphs, left, top, color_.a, rgba, width, height);
-        SDL_FreeSurface(glyphs);
-      } else {
-        logf("Label: cannot render \"%s\": %s", line.text.c_str(), TTF_GetError());
-      }
+    if (!line.text.empty() && font->render(line.text, glyphs)) {
+      int left = static_cast<int>(alignedStart(hAlign_, textSize_.width, static_cast<float>(line.width)));
+      addCoverage(glyphs, left, top, color_.a, rgba, width, height);
     }
     top += lineSkip_;
   }
@@ -198,6 +200,49 @@ void Label::draw(Renderer& renderer, const Transform& toWorld, float alpha) {
                        alpha, false);
 }
 
+bool Label::fitsWidthAt(float fontSize, float width) const {
+  FontFace* font = fontFor(fontPath_, fontSize);
+  if (!font) return true;
+  const int limit = static_cast<int>(std::floor(width));
+  const MeasureText measure = measureWith(*font);
+  std::string_view rest(text_);
+  while (true) {
+    size_t newline = rest.find('\n');
+    std::string_view paragraph = firstLine(rest);
+    if (!paragraph.empty() && measureUpTo(paragraph, limit, measure) > limit) return false;
+    if (newline == std::string_view::npos) return true;
+    rest.remove_prefix(newline + 1);
+  }
+}
+
+std::string Label::textCutToWidth(float fontSize, float width) const {
+  FontFace* font = fontFor(fontPath_, fontSize);
+  if (!font) return text_;
+  const int limit = static_cast<int>(std::floor(width));
+  const MeasureText measure = measureWith(*font);
+  const std::string_view line = firstLine(text_);
+  auto cut = [&](size_t characters) {
+    return std::string(line.substr(0, advanceCodePoints(line, 0, characters))) + kEllipsis;
+  };
+  auto fits = [&](size_t characters) { return measureUpTo(cut(characters), limit, measure) <= limit; };
+  // The most characters that fit: counts doubling until one does not, then halving between.
+  size_t good = 0, bad = 0;
+  for (size_t count = 1;; count *= 2) {
+    if (advanceCodePoints(line, 0, count - 1) >= line.size() || !fits(count)) {
+      bad = count;
+      break;
+    }
+    good = count;
+  }
+  while (bad - good > 1) {
+    size_t middle = good + (bad - good) / 2;
+    (fits(middle) ? good : bad) = middle;
+  }
+  return cut(good);
+}
+
 uint64_t Label::renderCount() { return rasterisations; }
+
+uint64_t Label::measuredBytes() { return measured; }
 
 }  // namespace engine

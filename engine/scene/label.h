@@ -1,6 +1,7 @@
-// TrueType text. The text is laid out with the real font (SDL_ttf) so its
-// measured size is exact without a window; it is rendered to a texture once
-// and again only when the text, size, box or colour change.
+// TrueType text. The text is laid out with the real font (through the
+// platform's text rasteriser) so its measured size is exact without a
+// window; it is rendered to a texture once and again only when the text,
+// size, box or colour change.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -47,7 +48,15 @@ class Label : public Node {
   const Color4B& getTextColor() const { return color_; }
   // The size the text takes at the current font size (the box width bounds
   // it when a box is set); equals the content size when there is no box.
+  // A text too large to draw is measured only until that is known, so its
+  // size is then some size beyond Texture::kMaxSide.
   const Size& getTextSize() const { return textSize_; }
+  // Whether every line of the text, unwrapped, is at most `width` wide at
+  // that font size; measures only until a line is known to be wider.
+  bool fitsWidthAt(float fontSize, float width) const;
+  // The text's first line cut to the characters that fit `width` at that
+  // font size, followed by an ellipsis.
+  std::string textCutToWidth(float fontSize, float width) const;
 
   // The rendered text picture (null for an empty text); renders if stale.
   Texture* getRenderedTexture();
@@ -55,6 +64,9 @@ class Label : public Node {
 
   // How many times any label rasterised its text (benchmarks check steady frames).
   static uint64_t renderCount();
+  // Bytes of text any label measured (tests check that a long text costs
+  // about what can be shown of it).
+  static uint64_t measuredBytes();
 
  public:
   // Public for createNode; make one with a create function.

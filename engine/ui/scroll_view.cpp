@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kOffsetAnimationSeconds = 0.15;
 constexpr double kBounceBackSeconds = 0.2;
+constexpr double kWheelSeconds = 0.1;
 // Speed kept per 1/60 s: inside the limits a fling coasts; past them it dies fast.
 constexpr float kGlideFrictionPerFrame = 0.95f;
 constexpr float kOvershootFrictionPerFrame = 0.6f;
@@ -98,6 +99,16 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
   // delegate may set itself up from it.
   RefPtr<ScrollView> keepAlive(this);
   if (delegate_) delegate_->scrollViewDidScroll(this);
+}
+
+bool ScrollView::scrollBy(const Vec2& delta) {
+  if (!touchEnabled_ || !container_ || motion_ == Motion::Dragging) return false;
+  // From where an earlier turn is headed, so quick turns add up.
+  const Vec2 from = motion_ == Motion::Animating ? animationTo_ : getContentOffset();
+  const Vec2 to = clampOffset(from + allowedAxes(delta));
+  if (to == from) return false;
+  startAnimation(to, kWheelSeconds);
+  return true;
 }
 
 Vec2 ScrollView::minContainerOffset() const {

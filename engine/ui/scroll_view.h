@@ -57,6 +57,12 @@ class ScrollView : public Layer {
   // delegate. Animated: eases there over 0.15 s, telling the delegate at
   // every step. Either way a fling or an earlier animation stops.
   void setContentOffset(const Vec2& offset, bool animated = false);
+  // A mouse wheel's turn: glides the content by `delta` (design units, along
+  // the axes the view scrolls) and no further than its limits, as a drag
+  // would that lets go without a fling. Turns that follow quickly add up.
+  // False when nothing can move: touch is off, a finger holds the content,
+  // or it is at its limit already.
+  bool scrollBy(const Vec2& delta);
   // Lowest and highest offsets that keep the content in the viewport. Content
   // smaller than the viewport has one offset per axis: its top edge at the
   // viewport's top, its left edge at the viewport's left.

@@ -10,6 +10,9 @@ namespace tindrakel {
 class TindrakelManager;
 
 class GameApplication : public engine::Application {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
  public:
   GameApplication() = default;
   // Ends the audio engine, then the app manager and the game session.

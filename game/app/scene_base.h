@@ -42,11 +42,21 @@ enum class SlideFrom { Top, Bottom };
 std::string localized(const char* japanese, const char* english);
 
 class SceneBase : public engine::Layer {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
+  // Neither manager is owned.
   TK_PROPERTY(TindrakelManager*, tkManager, TKManager)
   TK_PROPERTY(GameSettingsManager*, gsManager, GSManager)
 
  public:
   virtual void setEnableButtons(bool enable) = 0;
+
+  // The host paused the app while this screen was shown or sliding in.
+  // Only a game in play and the result have something to pause.
+  virtual void onHostPause() {}
+  // The host asks for the ad-consent dialog; only the disclaimer shows it.
+  virtual void onConsentRequest() {}
 
  protected:
   // Creation steps 1 to 3: initialise the layer, name it, get the app manager

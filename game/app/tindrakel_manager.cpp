@@ -1,46 +1,52 @@
 #include "game/app/tindrakel_manager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <new>
 
-#include "game/app/consent_helper.h"
-#include "game/app/constants.h"
-#include "game/app/screen_setup.h"
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
-#include "game/scenes/front/menseki_scene.h"
+#include "engine/scene/transition.h"
+#include "game/app/consent_helper.h"
+#include "game/app/constants.h"
+#include "game/app/scene_base.h"
+#include "game/app/screen_setup.h"
+#include "game/app/settings_keys.h"
+#include "game/results/results_data.h"
+#include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
-#include "game/scenes/play/main_scene.h"
-#include "game/scenes/play/result_scene.h"
 
 namespace tindrakel {
 namespace {
 
-constexpr const char* kDefaultTeamName = "Super Team";
-constexpr int kDefaultGameLevel = 2;
-constexpr int kResultRows = 10;
-// An empty row of the results table.
-constexpr const char* kEmptyResultRow = "----------_000_000000";
+constexpr int kFirstLaunchGameLevel = 2;
+// The launch mark is the host's count plus one: a count held to this range
+// can neither overflow the mark nor make it 0, which would read as a first
+// launch next time and wipe the results and settings.
+constexpr int kMaxLaunchCount = std::numeric_limits<int>::max() - 1;
 
-// The running scene's layer: its second child, after the default camera.
-engine::Node* runningLayer() {
+// The scene the host's calls are meant for: the running one, or during a
+// slide the one coming in, which is built already and runs a moment later.
+engine::Scene* sceneForHost() {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
-  return scene ? scene->getLayer() : nullptr;
+  if (auto* slide = dynamic_cast<engine::TransitionScene*>(scene)) return slide->getInScene();
+  return scene;
 }
 
 void writeFirstLaunchDefaults(engine::SettingsStore& store) {
-  store.setStringForKey(KEY_TEAM_NAME, kDefaultTeamName);
+  store.setStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME);
   store.flush();
-  store.setIntegerForKey(KEY_GAME_LEVEL, kDefaultGameLevel);
+  store.setIntegerForKey(KEY_GAME_LEVEL, kFirstLaunchGameLevel);
   store.flush();
   store.setBoolForKey(KEY_SOUND_ON_FLAG, true);
   store.flush();
-  for (int row = 0; row < kResultRows; ++row) {
+  for (int row = 0; row < RESULTS_ROW_COUNT; ++row) {
     char key[32];
     std::snprintf(key, sizeof key, KEY_RESULTS_FORMAT, row);
-    store.setStringForKey(key, kEmptyResultRow);
+    store.setStringForKey(key, EMPTY_RESULTS_RECORD);
     store.flush();
   }
 }
@@ -70,7 +76,8 @@ void TindrakelManager::init() {
   engine::SettingsStore& store = engine::SettingsStore::shared();
   if (store.getIntegerForKey(KEY_LAUNCH_TIME, 0) == 0) writeFirstLaunchDefaults(store);
   // The host may count launches; the game only marks that one has happened.
-  store.setIntegerForKey(KEY_LAUNCH_TIME, store.getIntegerForKey(KEY_LAUNCH_COUNT, 0) + 1);
+  const int launchCount = std::clamp(store.getIntegerForKey(KEY_LAUNCH_COUNT, 0), 0, kMaxLaunchCount);
+  store.setIntegerForKey(KEY_LAUNCH_TIME, launchCount + 1);
   store.flush();
 
   const engine::Size frame = engine::Director::shared().getView().getFrameSize();
@@ -99,7 +106,8 @@ void TindrakelManager::playSound(const std::string& name) {
 
 void TindrakelManager::receiveInterrupt() {
   engine::Director& director = engine::Director::shared();
-  engine::Node* layer = runningLayer();
+  engine::Scene* scene = sceneForHost();
+  engine::Node* layer = scene ? scene->getLayer() : nullptr;
   if (!layer) {
     // Nothing to pause: the app comes back on the title. With no scene at
     // all the title becomes the first one.
@@ -111,17 +119,13 @@ void TindrakelManager::receiveInterrupt() {
     }
     return;
   }
-  if (layer->getName() == "mainScene") {
-    if (auto* play = dynamic_cast<MainScene*>(layer)) play->pauseMainScene();
-  } else if (layer->getName() == "resultScene") {
-    if (auto* result = dynamic_cast<ResultScene*>(layer)) result->pauseResultScene();
-  }
+  if (auto* screen = dynamic_cast<SceneBase*>(layer)) screen->onHostPause();
 }
 
 void TindrakelManager::appearConsentAlert() {
-  engine::Node* layer = runningLayer();
-  if (!layer || layer->getName() != "mensekiScene") return;
-  if (auto* menseki = dynamic_cast<MensekiScene*>(layer)) menseki->appearConsentAlert();
+  engine::Scene* scene = sceneForHost();
+  if (auto* screen = dynamic_cast<SceneBase*>(scene ? scene->getLayer() : nullptr))
+    screen->onConsentRequest();
 }
 
 }  // namespace tindrakel

@@ -18,10 +18,12 @@ class TindrakelManager final {
 
   // Plays name + ".ogg" once when sound is on; never fails its caller.
   void playSound(const std::string& name);
-  // The host paused the app: pause a running game or result animation, or
-  // start the title when nothing runs.
+  // The host paused the app: the shown screen pauses what it runs (during
+  // a slide, the screen coming in does), or the title starts when no
+  // screen is there.
   void receiveInterrupt();
-  // The host asks for ad consent: shown only on the disclaimer scene.
+  // The host asks for ad consent: passed to the shown screen, of which only
+  // the disclaimer answers.
   void appearConsentAlert();
 
   virtual float getRatio() { return ratio; }
@@ -43,14 +45,5 @@ class TindrakelManager final {
   ConsentHelper* cHelper = nullptr;
   static TindrakelManager* sharedTKManager_;
 };
-
-// Settings keys the app manager writes or reads.
-inline constexpr const char* KEY_LAUNCH_TIME = "KEY_LAUNCH_TIME";
-inline constexpr const char* KEY_LAUNCH_COUNT = "KEY_LAUNCH_COUNT";
-inline constexpr const char* KEY_TEAM_NAME = "KEY_TEAM_NAME";
-inline constexpr const char* KEY_GAME_LEVEL = "KEY_GAME_LEVEL";
-inline constexpr const char* KEY_SOUND_ON_FLAG = "KEY_SOUND_ON_FLAG";
-// Formatted with the row 0 ... 9.
-inline constexpr const char* KEY_RESULTS_FORMAT = "KEY_RESULTS_%d";
 
 }  // namespace tindrakel

@@ -15,11 +15,11 @@
 #include "game/scenes/front/title_scene.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/label_fit.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
 
-constexpr engine::Color4B kTextColor{33, 52, 57, 255};
 constexpr float kTextSize = 30;
 constexpr float kRowHeight = 40;
 constexpr float kRowGap = 4;
@@ -59,6 +59,8 @@ bool RankingScene::init() {
   setRManager(ResultsManager::createResultsManager());
   if (getRManager()) {
     getRManager()->getResultsDataVec(&resultsDataVec);
+    // The store is autoreleased and goes at the end of this frame.
+    setRManager(nullptr);
     createViews();
   } else {
     engine::log("Failed to get ResultsManager instance.");
@@ -82,7 +84,7 @@ void RankingScene::createViews() {
   const engine::Node* header = getChildByName("headerSprt");
   const float footerTop = footer ? topOf(footer) : 0;
   const float headerBottom = header ? header->getPositionY() : winSize().height;
-  auto* panel = engine::LayerColor::create({0, 0, 0, 0}, scaled(kPanelWidth), scaled(kPanelHeight));
+  auto* panel = engine::LayerColor::create(palette::kClear, scaled(kPanelWidth), scaled(kPanelHeight));
   if (panel) {
     panel->setAnchorPoint({0, 0});
     panel->setPosition((winSize().width - scaled(kPanelWidth)) / 2,
@@ -111,7 +113,7 @@ void RankingScene::addTable(engine::Node* table) {
     if (!label) return;
     if (fitText) shrinkLabelToWidth(label, scaled(width));
     label->setDimensions(scaled(width), scaled(kRowHeight));
-    label->setTextColor(kTextColor);
+    label->setTextColor(palette::kDeepInk);
     label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setAnchorPoint({0, 0});
     label->setPosition(position);

@@ -15,6 +15,9 @@ namespace tindrakel {
 class ResultsManager;
 
 class RankingScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
  public:
   static engine::Scene* createScene();
   bool init() override;
@@ -38,6 +41,7 @@ class RankingScene : public SceneBase {
   // The rows as read, best first; emptied when the scene ends.
   std::vector<ResultsData> resultsDataVec;
 
+  // Not owned, autoreleased: held only while the scene is being created.
   TK_PROPERTY(ResultsManager*, rManager, RManager)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, backBtn, BackBtn)
   TK_RETAINED_PROPERTY(LoadingLayer, loading, Loading)

@@ -7,6 +7,7 @@ namespace tindrakel {
 namespace {
 
 constexpr char kFieldSeparator = '_';
+constexpr std::string_view kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
 
 bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -27,6 +28,19 @@ int32_t readLeadingInteger(std::string_view text) {
 }
 
 }  // namespace
+
+std::string replaceLowLines(std::string_view name) {
+  std::string safe;
+  safe.reserve(name.size());
+  for (char c : name) {
+    if (c == kFieldSeparator) {
+      safe += kFullWidthLowLine;
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
 
 std::string formatResultsRecord(const ResultsData& row) {
   char numbers[32];

@@ -18,6 +18,10 @@ inline constexpr const char* EMPTY_RESULTS_RECORD = "----------_000_000000";
 // What a read falls back to when a row's key is missing.
 inline constexpr const char* MISSING_RESULTS_RECORD = "---------------_000_000000";
 
+// The low line separates a record's fields, so a team name carries the
+// full-width one ("＿", U+FF3F) in its place.
+std::string replaceLowLines(std::string_view name);
+
 // The record of a row: the format "%s_%03d_%06d".
 std::string formatResultsRecord(const ResultsData& row);
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/core/create.h"
@@ -12,10 +12,6 @@ namespace tindrakel {
 namespace {
 
 constexpr const char* kLoadFailure = "Failed to get ResultsData.";
-// An ASCII low line in a name would split its record into four fields and
-// cost the whole table on the next load; the full-width one is its stand-in.
-constexpr char kLowLine = '_';
-constexpr std::string_view kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
 
 std::string resultsKey(int row) {
   char key[32];
@@ -23,17 +19,18 @@ std::string resultsKey(int row) {
   return key;
 }
 
-std::string withoutLowLines(const std::string& name) {
-  std::string safe;
-  safe.reserve(name.size());
-  for (char c : name) {
-    if (c == kLowLine) {
-      safe += kFullWidthLowLine;
-    } else {
-      safe += c;
-    }
+// The ten stored rows; false at the first record that does not read.
+bool readStoredRows(std::vector<ResultsData>& rows) {
+  const engine::SettingsStore& store = engine::SettingsStore::shared();
+  rows.clear();
+  rows.reserve(RESULTS_ROW_COUNT);
+  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) {
+    ResultsData row;
+    if (!parseResultsRecord(store.getStringForKey(resultsKey(i), MISSING_RESULTS_RECORD), row)) return false;
+    rows.push_back(std::move(row));
   }
-  return safe;
+  rows.shrink_to_fit();
+  return true;
 }
 
 }  // namespace
@@ -45,18 +42,11 @@ ResultsManager* ResultsManager::createResultsManager() {
 ResultsManager::~ResultsManager() = default;
 
 bool ResultsManager::initResultsManager() {
-  const engine::SettingsStore& store = engine::SettingsStore::shared();
-  resultsDataVec.reserve(RESULTS_ROW_COUNT);
-  for (int i = 0; i < RESULTS_ROW_COUNT; ++i) {
-    ResultsData row;
-    if (!parseResultsRecord(store.getStringForKey(resultsKey(i), MISSING_RESULTS_RECORD), row)) {
-      engine::log(kLoadFailure);
-      resetResults();
-      return false;
-    }
-    resultsDataVec.push_back(std::move(row));
+  if (!readStoredRows(resultsDataVec)) {
+    engine::log(kLoadFailure);
+    resetResults();
+    return false;
   }
-  resultsDataVec.shrink_to_fit();
   return true;
 }
 
@@ -72,21 +62,26 @@ void ResultsManager::getResultsDataVec(std::vector<ResultsData>* list) const {
 }
 
 void ResultsManager::addDataToResults(const std::string& teamName, int32_t players, int32_t score) {
-  for (auto it = resultsDataVec.begin(); it != resultsDataVec.end(); ++it) {
-    if (it->score <= score) {
-      resultsDataVec.insert(it, ResultsData{withoutLowLines(teamName), players, score});
-      resultsDataVec.pop_back();
-      break;
-    }
-  }
-  // The ten rows go to the file in one flush, which the store commits as
-  // one transaction: a row flushed on its own could leave the table half
-  // shifted when the app is killed, losing a result stored long before.
+  // Read, ranked and written back as one write transaction: another copy of
+  // the game on the same file cannot store a result in between, and what it
+  // stored since this manager loaded is ranked with this result instead of
+  // overwritten. One commit also means a kill never leaves the table half
+  // shifted, losing a result stored long before.
   engine::SettingsStore& store = engine::SettingsStore::shared();
-  for (int i = 0; i < static_cast<int>(resultsDataVec.size()); ++i) {
-    store.setStringForKey(resultsKey(i), formatResultsRecord(resultsDataVec[static_cast<size_t>(i)]));
-  }
-  store.flush();
+  store.update([&] {
+    // A stored record that no longer reads leaves this manager's rows, which did.
+    if (std::vector<ResultsData> latest; readStoredRows(latest)) resultsDataVec = std::move(latest);
+    for (auto it = resultsDataVec.begin(); it != resultsDataVec.end(); ++it) {
+      if (it->score <= score) {
+        resultsDataVec.insert(it, ResultsData{replaceLowLines(teamName), players, score});
+        resultsDataVec.pop_back();
+        break;
+      }
+    }
+    for (int i = 0; i < static_cast<int>(resultsDataVec.size()); ++i) {
+      store.setStringForKey(resultsKey(i), formatResultsRecord(resultsDataVec[static_cast<size_t>(i)]));
+    }
+  });
 }
 
 void ResultsManager::storeRow(int row, const std::string& record) {

@@ -1,7 +1,9 @@
 // The ten best results kept on the device, best first, one text record per
 // row in the settings store under "KEY_RESULTS_0" ... "KEY_RESULTS_9". Not a
 // singleton: each scene that needs the table makes its own manager, which
-// loads the rows afresh and then sees only its own changes.
+// loads the rows afresh; adding a result ranks it into the rows as stored at
+// that moment, so results stored meanwhile (by another manager or another
+// copy of the game on the same file) are kept.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,8 +30,9 @@ class ResultsManager : public engine::Ref {
   void resetResults();
   // Appends copies of the rows, best first, to *list.
   void getResultsDataVec(std::vector<ResultsData>* list) const;
-  // Ranks the result in (above every row with an equal score; not kept when
-  // every row scores higher) and stores all ten rows.
+  // Ranks the result into the rows as stored now (above every row with an
+  // equal score; not kept when every row scores higher) and stores all ten
+  // rows; the manager's rows are then those ten.
   void addDataToResults(const std::string& teamName, int32_t players, int32_t score);
 
  private:

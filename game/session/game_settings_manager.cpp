@@ -7,15 +7,15 @@
 #include <random>
 #include <utility>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 
 namespace tindrakel {
 namespace {
 
+// When the key is missing; the first launch stores 2.
 constexpr int kDefaultGameLevel = 3;
-constexpr const char* kDefaultTeamName = "Super Team";
 
 // A fresh random device for every draw, so no generator state outlives a call.
 uint32_t osSeed() {
@@ -70,10 +70,14 @@ void GameSettingsManager::clearGameSettings() {
   std::vector<GameResult>().swap(gameResults);
 
   engine::SettingsStore& store = engine::SettingsStore::shared();
-  gameLevel = store.getIntegerForKey(KEY_GAME_LEVEL, kDefaultGameLevel);
+  // The level sets the ball's speed and adds to the score: a stored value
+  // outside the settings' range is held to it here, where every reader gets
+  // it from, and the store is mended with it.
+  gameLevel =
+      std::clamp(store.getIntegerForKey(KEY_GAME_LEVEL, kDefaultGameLevel), MIN_GAME_LEVEL, MAX_GAME_LEVEL);
   store.setIntegerForKey(KEY_GAME_LEVEL, gameLevel);
   store.flush();
-  teamName = store.getStringForKey(KEY_TEAM_NAME, kDefaultTeamName);
+  teamName = store.getStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME);
 }
 
 void GameSettingsManager::countGamesWithPlayers(int count) {

@@ -15,8 +15,10 @@
 
 namespace tindrakel {
 
-inline constexpr const char* TEAM_PLAYERS_KEY = "TEAM_PLAYERS_KEY";
 inline constexpr float SECONDS_PER_MISSION = 30.0f;
+// The game levels the settings offer.
+inline constexpr int MIN_GAME_LEVEL = 1;
+inline constexpr int MAX_GAME_LEVEL = 5;
 
 class GameSettingsManager {
  public:

@@ -10,12 +10,11 @@
 #include "engine/scene/label.h"
 #include "engine/ui/menu.h"
 #include "engine/core/create.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
 
-constexpr engine::Color4B kDimming{0, 0, 0, 153};
-constexpr engine::Color4B kTextColour{48, 75, 82, 255};
 // Base units, multiplied by the ratio.
 constexpr float kLabelWidth = 470;
 constexpr float kTitleHeight = 60;
@@ -41,7 +40,7 @@ engine::Label* createAlertLabel(const std::string& text, float fontSize, const e
   engine::Label* label = engine::Label::createWithTTF(
       text, FONT_FILE_NAME, fontSize, box, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
   if (!label) return nullptr;
-  label->setTextColor(kTextColour);
+  label->setTextColor(palette::kInk);
   label->setAnchorPoint({0, 0});
   return label;
 }
@@ -105,7 +104,7 @@ bool AlertLayer::addButtonMenu() {
 }
 
 bool AlertLayer::init(const std::string& title, const std::string& text) {
-  if (!manager || !initWithColor(kDimming)) return false;
+  if (!manager || !initWithColor(palette::kDimming)) return false;
   ratio = manager->getRatio();
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile("alert_sprites.plist");
 

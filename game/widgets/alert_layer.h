@@ -14,6 +14,9 @@ namespace tindrakel {
 class TindrakelManager;
 
 class AlertLayer : public engine::LayerColor {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::Sprite, alertBaseSprt, AlertBaseSprt)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, cancelBtn, CancelBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, okBtn, OkBtn)

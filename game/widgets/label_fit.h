@@ -7,10 +7,13 @@ class Label;
 
 namespace tindrakel {
 
-// Lowers the label's font size one point at a time while its text is wider
-// than maxWidth. Call it before the label gets a box (a box makes the text
-// wrap instead of growing). It stops at size 1, so no text, however long,
-// can keep it looping; a null label is ignored.
+// Lowers the label's font size one point at a time while its text, unwrapped,
+// is wider than maxWidth; it stops at size 1. A text that not even size 1
+// fits (only a stored name far longer than any that can be typed) is cut to
+// what fits, with an ellipsis. Each size is tried by measuring only up to
+// the first characters that overflow, and the label is laid out once at the
+// size found, so any text costs about what is shown of it. A box set before
+// or after changes nothing here. A null label is ignored.
 void shrinkLabelToWidth(engine::Label* label, float maxWidth);
 
 }  // namespace tindrakel

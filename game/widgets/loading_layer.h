@@ -12,6 +12,9 @@ namespace tindrakel {
 class TindrakelManager;
 
 class LoadingLayer : public engine::Layer {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::Sprite, loadingSprt, LoadingSprt)
   TK_PROPERTY(bool, animateFlag, AnimateFlag)
   TK_RETAINED_PROPERTY(engine::RepeatForever, loadingAnimation, LoadingAnimation)

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "engine/platform/device.h"
@@ -184,9 +186,6 @@ TEST_F(AutomationTest, ScreenshotIsAPngOfTheFrameShowingTheScene) {
   EXPECT_EQ(corner[1], 235);
   EXPECT_EQ(corner[2], 217);
   SDL_FreeSurface(rgba);
-
-  EXPECT_EQ(run("screenshot " + (root() / "no-such-folder" / "shot.png").string()),
-            "cannot write the picture " + (root() / "no-such-folder" / "shot.png").string());
 }
 
 TEST_F(AutomationTest, StoreWritesEveryKeyWithItsType) {
@@ -201,8 +200,26 @@ TEST_F(AutomationTest, StoreWritesEveryKeyWithItsType) {
   EXPECT_EQ((*stored)["LEVEL"].number(), 3);
   EXPECT_FALSE((*stored)["SOUND"].boolean());
   EXPECT_EQ((*stored)["TEAM \"A\""].string(), "a＿b\n");
-  EXPECT_EQ(run("dump " + (root() / "missing" / "d.json").string()),
-            "cannot write " + (root() / "missing" / "d.json").string() + ": No such file or directory");
+}
+
+TEST_F(AutomationTest, EveryFileWrittenThatCannotBeIsAFailureWithItsReason) {
+  std::ofstream(root() / "plain-file") << "not a folder";
+  const struct {
+    std::string path;
+    int error;
+  } targets[] = {
+      {"/dev/full", ENOSPC},  // opens, then every write fails
+      {(root() / "missing" / "out").string(), ENOENT},
+      {(root() / "plain-file" / "out").string(), ENOTDIR},
+      {root().string(), EISDIR},
+  };
+  for (const char* command : {"dump", "store", "screenshot"}) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(std::string(command) + " " + target.path);
+      EXPECT_EQ(run(std::string(command) + " " + target.path),
+                "cannot write " + target.path + ": " + std::strerror(target.error));
+    }
+  }
 }
 
 TEST_F(AutomationTest, AScriptFileIsReadWholeBeforeItRuns) {
@@ -225,6 +242,17 @@ TEST_F(AutomationTest, AScriptFileStopsAtTheFirstFailingCommand) {
       "2: tap demoMenu/nothing: no node \"demoMenu/nothing\": the last one found, \"demoMenu\", has no child "
       "\"nothing\"\n");
   EXPECT_EQ(text("statusLabel"), "taps 1, toggle 0, key none, typed ");
+}
+
+TEST_F(AutomationTest, AHugeLineIsQuotedShortInItsFailure) {
+  const std::string path(1 << 20, 'n');  // a megabyte of path
+  std::filesystem::path script = root() / "huge.tks";
+  std::ofstream(script) << "tap " << path << "\n";
+  std::ostringstream errors;
+  EXPECT_EQ(desktop::runScriptFile(*host, script.string(), errors), desktop::kExitFailure);
+  const std::string cut = desktop::echoed(path);
+  EXPECT_EQ(errors.str(), "1: " + desktop::echoed("tap " + path) + ": no node \"" + cut +
+                              "\": the layer \"demoLayer\" has no child \"" + cut + "\"\n");
 }
 
 TEST_F(AutomationTest, StandardInputAnswersEveryCommandInTurn) {

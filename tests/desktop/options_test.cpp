@@ -33,7 +33,7 @@ TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
   OptionsOutcome outcome =
       parse({"--frame", "1080x1920", "--lang=ja", "--platform", "android", "--data-dir", "/tmp/d",
              "--assets=/a", "--script", "-", "--version-url", "http://127.0.0.1:8000/v.xml", "--ca-file",
-             "ca.pem", "--seed", "18446744073709551615", "--consent-status=-3"});
+             "ca.pem", "--seed", "18446744073709551615", "--consent-status=-3", "--verbose"});
   ASSERT_EQ(outcome.action, OptionsOutcome::Action::Run) << outcome.error;
   const Options& o = outcome.options;
   EXPECT_EQ(o.frameWidth, 1080);
@@ -48,6 +48,8 @@ TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
   EXPECT_EQ(o.caFile, "ca.pem");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
   EXPECT_EQ(o.consentStatus, -3);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_FALSE(parse({}).options.verbose);
   EXPECT_EQ(parse({"--lang", "en"}).options.language, engine::LanguageType::English);
 }
 
@@ -61,7 +63,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
   const std::string help = desktop::helpText();
   for (const char* option : {"--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR",
                              "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
-                             "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR"})
+                             "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

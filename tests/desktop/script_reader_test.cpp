@@ -107,6 +107,31 @@ TEST(ScriptReaderTest, RefusesMistakesWithTheReason) {
   }
 }
 
+TEST(ScriptReaderTest, FailuresQuoteAtMost200BytesOfTheScriptCutBetweenCharacters) {
+  const std::string a199(199, 'a');
+  struct Case {
+    std::string text;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {"short", "short"},
+      {std::string(200, 'a'), std::string(200, 'a')},
+      {std::string(201, 'a'), std::string(200, 'a') + "…"},
+      {a199 + "é" + "z", a199 + "…"},                             // é would straddle byte 200
+      {a199 + "x" + "é", a199 + "x" + "…"},                       // é starts right at the cut
+      {"a" + a199.substr(2) + "😀x", "a" + a199.substr(2) + "…"},  // a 4-byte character cut after its first 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    EXPECT_EQ(desktop::echoed(c.text), c.echo);
+  }
+  // A 50 MB word is one short reason, not 50 MB of stderr.
+  const std::string word(50 << 20, 'x');
+  EXPECT_EQ(readScriptLine(word).error, "unknown command \"" + std::string(200, 'x') + "…\"");
+  EXPECT_EQ(readScriptLine("wait " + word).error,
+            "wait needs S, seconds from 0 to 3600 (\"" + std::string(200, 'x') + "…\" is not one)");
+}
+
 TEST(ScriptReaderTest, OddBytesAreRefusedNotMisread) {
   const std::string withNul("wait 1\0 2", 9);
   EXPECT_EQ(readScriptLine(withNul).status, ScriptLine::Status::Error);

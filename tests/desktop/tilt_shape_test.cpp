@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "desktop/desktop_device.h"
 #include "desktop/desktop_host.h"
 #include "desktop/window_loop.h"
@@ -10,36 +13,32 @@
 namespace {
 
 using desktop::kTiltLimit;
-using desktop::shapeKeyAxis;
+using desktop::SampleClock;
 
-// The axis after holding (or not) for `seconds` in 60 Hz frames.
-double afterFrames(double value, int direction, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-    value = shapeKeyAxis(value, direction, 1.0 / 60);
-  return value;
+TEST(SampleClockTest, SixtySamplesASecondWhateverTheFrameRate) {
+  for (double fps : {20.0, 26.0, 30.0, 59.94, 75.0, 144.0, 240.0}) {
+    SCOPED_TRACE(fps);
+    SampleClock clock;
+    int total = 0, most = 0;
+    for (int frame = 0; frame < static_cast<int>(fps * 10); ++frame) {
+      const int samples = clock.samplesIn(1 / fps);
+      total += samples;
+      most = std::max(most, samples);
+    }
+    EXPECT_NEAR(total, 600, 1);
+    EXPECT_LE(most, static_cast<int>(std::ceil(60 / fps)));  // spread evenly, never bunched
+  }
 }
 
-TEST(KeyTiltTest, GrowsTheLongerAKeyIsHeldUpToTheLimit) {
-  double shortPress = afterFrames(0, +1, 0.1);
-  double longPress = afterFrames(0, +1, 0.5);
-  EXPECT_GT(shortPress, 0);
-  EXPECT_GT(longPress, shortPress);
-  EXPECT_DOUBLE_EQ(afterFrames(0, +1, 5), kTiltLimit);
-  EXPECT_DOUBLE_EQ(afterFrames(0, -1, 5), -kTiltLimit);
-}
-
-TEST(KeyTiltTest, EasesBackToLevelWhenReleased) {
-  double released = afterFrames(kTiltLimit, 0, 0.1);
-  EXPECT_LT(released, kTiltLimit / 2);
-  EXPECT_GT(released, 0);
-  EXPECT_EQ(afterFrames(kTiltLimit, 0, 2), 0);  // settles exactly level
-}
-
-TEST(KeyTiltTest, TheOtherKeyFirstLeavesTheOldTiltQuickly) {
-  double reversed = afterFrames(kTiltLimit, -1, 0.25);
-  double fromLevel = afterFrames(0, -1, 0.25);
-  EXPECT_LT(reversed, 0);  // past level already, a quarter second after the switch
-  EXPECT_GT(reversed, fromLevel);
+TEST(SampleClockTest, FramesOfASixtiethGiveOneSampleEach) {
+  SampleClock asFloat, asDouble;
+  for (int frame = 0; frame < 100000; ++frame) {
+    ASSERT_EQ(asFloat.samplesIn(1.0f / 60), 1) << frame;
+    ASSERT_EQ(asDouble.samplesIn(1.0 / 60), 1) << frame;
+  }
+  SampleClock clock;
+  EXPECT_EQ(clock.samplesIn(0), 0);
+  EXPECT_EQ(clock.samplesIn(0.1), 6);  // the longest frame the window lets pass
 }
 
 TEST(OffsetTiltTest, DeadZoneThenStretchedToTheLimitAndCapped) {

@@ -5,104 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
+#include <vector>
 
-#include "engine/scene/director.h"
-#include "engine/scene/label.h"
-#include "tests/desktop/headless_host.h"
+#include "desktop/tilt_shape.h"
+#include "engine/ui/scroll_view.h"
+#include "tests/desktop/window_fixture.h"
 
 namespace e2e {
 namespace {
 
-class WindowLoopTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    desktop::Options options = headlessOptions(root() / "data");
-    options.headless = false;
-    options.scriptFile.clear();
-    host = std::make_unique<desktop::DesktopHost>(options, hooks);
-    std::string error;
-    ASSERT_EQ(host->open(error), desktop::DesktopHost::OpenResult::Started) << error;
-  }
-  std::filesystem::path root() const { return dir.path(); }
-  void TearDown() override {
-    host.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
-
-  // Where the centre of a node of the demo layer is in the window.
-  SDL_Point windowPointOf(const std::string& path) {
-    std::string reason;
-    engine::Node* node = desktop::findVisibleNode(path, reason);
-    EXPECT_TRUE(node) << reason;
-    if (!node) return {0, 0};
-    const engine::View& view = engine::Director::shared().getView();
-    engine::Vec2 world =
-        node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
-    int width = 0, height = 0;
-    SDL_GetWindowSize(host->window(), &width, &height);
-    engine::Vec2 point = desktop::framePointToWindow(view.convertDesignPointToFrame(world),
-                                                     {static_cast<float>(width), static_cast<float>(height)},
-                                                     view.getFrameSize());
-    return {static_cast<int>(point.x), static_cast<int>(point.y)};
-  }
-
-  void pushClick(SDL_Point at) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.windowID = SDL_GetWindowID(host->window());
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.x = at.x;
-      event.button.y = at.y;
-      SDL_PushEvent(&event);
-    }
-  }
-
-  void pushKey(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.windowID = SDL_GetWindowID(host->window());
-      event.key.keysym.sym = key;
-      SDL_PushEvent(&event);
-    }
-  }
-
-  void pushText(const char* utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = SDL_GetWindowID(host->window());
-    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-    SDL_PushEvent(&event);
-  }
-
-  void pushWindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(host->window());
-    event.window.event = what;
-    SDL_PushEvent(&event);
-  }
-
-  void pushQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-  }
-
-  std::string statusText() {
-    std::string reason;
-    auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("statusLabel", reason));
-    return label ? label->getString() : reason;
-  }
-
-  engine_test::TempDir dir;
-  DemoHooks hooks;
-  std::unique_ptr<desktop::DesktopHost> host;
-};
+using WindowLoopTest = WindowFixture;
 
 TEST_F(WindowLoopTest, TheWindowShowsTheFrameScaledToFitTheScreen) {
   int width = 0, height = 0;
@@ -147,6 +60,104 @@ TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
   EXPECT_EQ(hooks.foregrounds, 1);
   EXPECT_EQ(hooks.consentRequests, 1);
   EXPECT_EQ(hooks.purges, 1);
+}
+
+TEST_F(WindowLoopTest, HeldKeysAndTheTiltTableTiltThePhone) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.windowID = SDL_GetWindowID(host->window());
+  down.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  down.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&down);
+  runLoopFor(0.15);
+  EXPECT_EQ(tiltText(), "0.35 0.00 -0.94");  // held: a fixed tilt to the right
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+  runLoopFor(0.15);
+  EXPECT_EQ(tiltText(), "0.00 0.00 -1.00");  // released: level at once
+
+  // The pointer halfway from the picture's centre to its right edge; each
+  // run of the loop starts with the table off.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host->window(), &width, &height);
+  SDL_WarpMouseInWindow(host->window(), width * 3 / 4, height / 2);
+  const desktop::Tilt2 half = desktop::offsetToTilt(0.5, 0, 0.04);
+  char onTable[64];
+  std::snprintf(onTable, sizeof onTable, "%.2f 0.00 %.2f", half.x, desktop::restingZ(half.x, 0));
+  const struct {
+    const char* what;
+    std::vector<Uint8> windowEvents;  // after F3
+    int f3Presses;
+    std::string tilt;
+  } cases[] = {
+      {"no button held, no table: the mouse tilts nothing", {}, 0, "0.00 0.00 -1.00"},
+      {"F3 turns the table on", {}, 1, onTable},
+      {"the pointer gone from the window leaves the table level",
+       {SDL_WINDOWEVENT_LEAVE},
+       1,
+       "0.00 0.00 -1.00"},
+      {"back in the window, it tilts again", {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_ENTER}, 1, onTable},
+      {"F3 again turns the table off", {}, 2, "0.00 0.00 -1.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < c.f3Presses; ++i) pushKey(SDLK_F3);
+    for (Uint8 what : c.windowEvents) pushWindowEvent(what);
+    runLoopFor(0.15);
+    EXPECT_EQ(tiltText(), c.tilt);
+  }
+}
+
+TEST_F(WindowLoopTest, F11AndAltReturnToggleFullScreenAndAltReturnIsNoReturnKey) {
+  pushKey(SDLK_F11);
+  runLoopFor(0.1);
+  EXPECT_TRUE(host->isFullscreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(host->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  pushKey(SDLK_RETURN, KMOD_LALT);
+  runLoopFor(0.1);
+  EXPECT_FALSE(host->isFullscreen());
+  pushKey(SDLK_RETURN, KMOD_RALT);
+  runLoopFor(0.1);
+  EXPECT_TRUE(host->isFullscreen());
+  EXPECT_EQ(statusText(), "taps 0, toggle 0, key none, typed ");
+}
+
+TEST_F(WindowLoopTest, TheMouseWheelScrollsTheListUnderThePointer) {
+  std::string reason;
+  auto* list = dynamic_cast<engine::ScrollView*>(desktop::findVisibleNode("listScroll", reason));
+  ASSERT_TRUE(list) << reason;
+  const float top = list->getContentOffset().y;
+  auto wheel = [&](SDL_Point at, float notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SDL_GetWindowID(host->window());
+    event.wheel.y = static_cast<Sint32>(notches);
+    event.wheel.preciseY = notches;
+    event.wheel.mouseX = at.x;
+    event.wheel.mouseY = at.y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+  };
+  const struct {
+    const char* what;
+    SDL_Point at;
+    float notches;
+    float moved;  // design units the content went up, from the top
+  } turns[] = {
+      {"two notches toward the player show the rows below", windowPointOf("listScroll"), -2, 120},
+      {"one back", windowPointOf("listScroll"), 1, 60},
+      {"over the title, not the list: nothing moves", windowPointOf("titleSprt"), -3, 60},
+      {"far back up stops at the top", windowPointOf("listScroll"), 10, 0},
+  };
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.what);
+    wheel(turn.at, turn.notches);
+    runLoopFor(0.3);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y - top, turn.moved);
+  }
 }
 
 TEST_F(WindowLoopTest, EndingTheAppEndsTheLoop) {

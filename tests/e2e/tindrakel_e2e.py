@@ -258,7 +258,7 @@ class HelpAndVersionTest(unittest.TestCase):
         self.assertEqual(run.returncode, 0)
         for option in ("--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR",
                        "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
-                       "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR"):
+                       "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose"):
             self.assertIn(option, run.stdout)
 
     def test_version(self):
@@ -293,6 +293,112 @@ class BadCommandLineTest(unittest.TestCase):
                 self.assertEqual(run.stdout, "")
 
 
+class SettingsFolderTest(unittest.TestCase):
+    def test_a_data_dir_that_is_a_file_says_so_once_and_plays_on(self):
+        run = Run(self)
+        blocker = run.path("not-a-folder")
+        with open(blocker, "w") as f:
+            f.write("a file")
+        result = run.program("--script", "-", "--data-dir", blocker,
+                             stdin="wait 0.5\ntap containerLayer/mensekiMenu/#0\nwait 0.6\n"
+                                   "expect-scene titleScene\nstore store.json\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "ok\nok\nok\nok\nok\n")
+        said = [line for line in result.stderr.splitlines() if "settings" in line]
+        self.assertEqual(said, [f"tindrakel: cannot keep the settings in {blocker} (Not a directory); "
+                                "nothing is saved this run"], result.stderr)
+        self.assertEqual(run.json("store.json")["KEY_TEAM_NAME"], "Super Team", "the game plays on defaults")
+
+
+class Display:
+    """An X server of its own (Xvfb) for the tests that need a real window."""
+
+    def __init__(self, case):
+        if not shutil.which("Xvfb"):
+            case.skipTest("no Xvfb (tools/setup.sh installs it)")
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                        "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.name = ":" + f.readline().strip()
+        case.addCleanup(self.close)
+
+    def env(self):
+        # A sanitizer build would fail the run on what the display stack
+        # (D-Bus, the GL driver SDL loads and unloads) leaves at exit; our
+        # own code's leaks are checked in the headless runs and unit tests.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        return {**headless_env(), "DISPLAY": self.name, "ASAN_OPTIONS": asan}
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=TIMEOUT)
+
+
+class WindowProgramTest(unittest.TestCase):
+    """The program in a real window on its own X server, closed as a desktop
+    closes it (SIGTERM): what it prints, and what the window tells the
+    window manager."""
+
+    def window(self, display, run, *args, look=None):
+        """Runs the program in a window for a few seconds; look(display) is
+        called while it is up. Returns the finished process."""
+        server = VersionServer(self, "1.0")
+        process = subprocess.Popen([BINARY, "--data-dir", run.data, "--version-url", server.url, *args],
+                                   cwd=run.dir, env=display.env(), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        try:
+            time.sleep(2)
+            if look:
+                look(display)
+            process.terminate()
+            out, err = process.communicate(timeout=TIMEOUT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.communicate()
+        return process.returncode, out, err
+
+    def test_the_window_prints_nothing_unless_verbose(self):
+        display = Display(self)
+        run = Run(self)
+        self.assertEqual(self.window(display, run), (0, "", ""))
+        status, out, err = self.window(display, run, "--verbose")
+        self.assertEqual((status, out), (0, ""))
+        self.assertIn("Call appearConsentAlert().", err.splitlines(), "the debug log, on standard error")
+
+    def test_a_settings_folder_that_is_a_file_is_said_once_even_without_verbose(self):
+        display = Display(self)
+        run = Run(self)
+        blocker = run.path("not-a-folder")
+        with open(blocker, "w") as f:
+            f.write("a file")
+        status, out, err = self.window(display, run, "--data-dir", blocker)
+        self.assertEqual((status, out), (0, ""))
+        self.assertEqual(err, f"tindrakel: cannot keep the settings in {blocker} (Not a directory); "
+                              "nothing is saved this run\n")
+
+    @unittest.skipUnless(shutil.which("xprop"), "no xprop (x11-utils)")
+    def test_the_window_has_a_minimum_size_an_icon_and_keeps_its_place(self):
+        display = Display(self)
+        run = Run(self)
+        seen = {}
+
+        def look(display):
+            seen["hints"] = subprocess.run(["xprop", "-name", "Tindrakel", "WM_NORMAL_HINTS", "_NET_WM_ICON"],
+                                           env=display.env(), capture_output=True, text=True).stdout
+
+        self.assertEqual(self.window(display, run, look=look)[0], 0)
+        self.assertIn("program specified minimum size: 270 by 480", seen["hints"])
+        self.assertIn("Icon (104 x 104)", seen["hints"])
+        with open(os.path.join(run.data, "window.txt"), encoding="utf-8") as f:
+            kept = f.read().split("\n")
+        self.assertEqual(kept[0], "tindrakel window")
+        self.assertIn("fullscreen 0", kept)
+
+
 class NoDisplayTest(unittest.TestCase):
     def test_a_window_without_a_display_says_so_and_points_to_headless(self):
         run = Run(self)
@@ -325,6 +431,32 @@ class ScriptMistakeTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr.splitlines()[-1],
                          '2: expect-scene titleScene: the shown scene is "mensekiScene", not "titleScene"')
+
+
+class AutomationFailureTest(unittest.TestCase):
+    """Every file the automation writes is checked, and a failure names the
+    system's own reason; a huge script line is quoted short."""
+
+    def test_a_full_disk_fails_the_write_with_its_reason(self):
+        for command in ("screenshot", "store", "dump"):
+            with self.subTest(command=command):
+                result = Run(self).script(f"wait 0.1\n{command} /dev/full\n")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines()[-1],
+                                 f"2: {command} /dev/full: cannot write /dev/full: No space left on device")
+
+    def test_a_50_mb_line_is_quoted_in_a_few_hundred_bytes(self):
+        huge = "n" * (50 << 20)
+        cut = "n" * 200 + "…"
+        cases = [
+            (huge, f'1: {cut}: unknown command "{cut}"'),
+            ("tap " + huge, f'1: tap {"n" * 196}…: no node "{cut}": the layer "mensekiScene" has no child "{cut}"'),
+        ]
+        for line, message in cases:
+            with self.subTest(line=line[:8]):
+                result = Run(self).script(line + "\n")
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.splitlines(), [message])
 
 
 class StartToTitleTest(unittest.TestCase):
@@ -434,6 +566,22 @@ class HostAndSettingsTest(unittest.TestCase):
         given = Run(self, data_dir=first.data)
         self.assertEqual(given.script("store store.json\n", "--consent-status", "1").returncode, 0)
         self.assertEqual(given.json("store.json")["DESKTOP_CONSENT_STATUS"], 1)
+
+    def test_on_android_consent_asked_under_the_launch_picture_waits_for_it_to_go(self):
+        run = Run(self)
+        # A check answered at once: both runs hold the same scene when the host asks.
+        android = ("--platform", "android", "--version-url", VersionServer(self, "1.0").url)
+        result = run.script("wait 0.5\nhost consent\ndump under.json\nwait 3\ndump shown.json\n", *android)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The dialog's index changes when the launch picture goes.
+        under, shown = (path_to(layer_of(run.json(name)), "consentMenu") + "/#1"
+                        for name in ("under.json", "shown.json"))
+        # A tap on the launch picture lands where the hidden dialog's agree is.
+        result = run.script(f"wait 0.5\nhost consent\ntap {under}\nstore blind.json\n"
+                            f"wait 3\ntap {shown}\nstore seen.json\n", *android)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotEqual(run.json("blind.json").get("DESKTOP_CONSENT_STATUS"), 2)
+        self.assertEqual(run.json("seen.json")["DESKTOP_CONSENT_STATUS"], 2)
 
     def test_an_address_opened_headless_is_printed(self):
         run = Run(self)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"

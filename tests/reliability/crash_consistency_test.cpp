@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_data.h"

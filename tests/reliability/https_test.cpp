@@ -51,6 +51,7 @@ class VersionCheckOverHttpsTest : public testing_support::GameFixture {
     LoadNewVersionFromXmlManager::destroyInstance();
     if (!defaultUrl.empty()) LoadNewVersionFromXmlManager::setURL(defaultUrl);
     LoadNewVersionFromXmlManager::setTimeoutSecondsForTests(60);
+    engine::HttpClient::shared().setTimeoutForTotal(engine::HttpClient::kDefaultTimeoutForTotal);
     engine::HttpClient::shared().shutdown();
     tls.stop();
     GameFixture::TearDown();
@@ -114,6 +115,29 @@ TEST_F(VersionCheckOverHttpsTest, TrustedServerAnswersAndEveryOtherRouteFails) {
     EXPECT_EQ(logs.contains("Failed to load xml."), c.outcome == LoadXmlErrorNo::LoadFailed);
   }
   EXPECT_EQ(plain.connectionCount(), 0u) << "a redirect reached the plain HTTP server";
+}
+
+TEST_F(VersionCheckOverHttpsTest, ATricklingServerFailsAtTheDeadline) {
+  using Reply = engine_test::LocalHttpServer::Reply;
+  engine_test::LocalHttpServer server(engine_test::LocalHttpServer::TlsIdentity{
+      tls.serverCertificate("trusted").string(), tls.serverKey("trusted").string()});
+  server.route("/android.xml", Reply::withBody(kDocument));
+  // 4 bytes a second never trip the read time-out; only the deadline ends it.
+  server.route("/trickle.xml", Reply::trickle(kDocument, 4));
+  engine::HttpClient::shared().setTimeoutForTotal(1);
+  struct Case {
+    const char* path;
+    LoadXmlErrorNo outcome;
+  };
+  for (const Case& c :
+       {Case{"/android.xml", LoadXmlErrorNo::NoError}, Case{"/trickle.xml", LoadXmlErrorNo::LoadFailed}}) {
+    SCOPED_TRACE(c.path);
+    logs.clear();
+    float version = -1;
+    EXPECT_EQ(check(server.url(c.path), version), std::vector<LoadXmlErrorNo>{c.outcome});
+    EXPECT_EQ(logs.contains("Failed to load xml."), c.outcome == LoadXmlErrorNo::LoadFailed);
+  }
+  EXPECT_EQ(server.requestLines().size(), 2u) << "both requests arrived over TLS";
 }
 
 TEST_F(VersionCheckOverHttpsTest, PlainHttpVersionAddressIsRefusedBeforeConnecting) {

@@ -13,7 +13,8 @@
 // AddressSanitizer, whose allocator keeps what is freed; its reading is
 // only printed). A broken invariant prints
 // the seed and the event number and exits 1; `--seed S --events N` replays
-// exactly up to it.
+// exactly up to it. Every 1,000 events a second process stores a result on
+// the same settings file; the game must keep it (see soak_second_process.h).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@
 #include "engine/scene/director.h"
 #include "tests/reliability/soak_events.h"
 #include "tests/reliability/soak_invariants.h"
+#include "tests/reliability/soak_second_process.h"
 #include "tests/reliability/soak_version_server.h"
 
 namespace {
@@ -59,6 +61,8 @@ constexpr bool kResidentMemoryMeans = true;
 #else
 constexpr bool kResidentMemoryMeans = true;
 #endif
+
+constexpr long kSecondProcessEvery = 1000;  // events
 
 struct Settings {
   uint64_t seed = 1;
@@ -198,7 +202,8 @@ class Soak {
   Soak(const Settings& settings, const std::string& dataDir)
       : settings_(settings),
         options_(launchOptions(settings.seed, dataDir, server_)),
-        events_(settings.seed, dataDir + "/screenshot.png") {}
+        events_(settings.seed, dataDir + "/screenshot.png"),
+        secondProcess_(dataDir + "/settings.sqlite3") {}
 
   // 0 when every event kept the invariants and memory stayed put.
   int run() {
@@ -210,6 +215,12 @@ class Soak {
       const std::string what = events_.runNext(launch_->host(), launch_->automation());
       if (settings_.trace) std::fprintf(stderr, "%ld: %s\n", event, what.c_str());
       if (std::string problem = soak::brokenInvariant(); !problem.empty()) return fail(event, what, problem);
+      if (event % kSecondProcessEvery == 0) {
+        if (std::string problem = secondProcess_.storeNext(); !problem.empty())
+          return fail(event, "a second process storing a result", problem);
+      }
+      if (std::string problem = secondProcess_.missingResult(); !problem.empty())
+        return fail(event, what, problem);
       const engine::Node* layer = desktop::shownLayer();
       ++eventsPerScene_[layer ? layer->getName() : std::string("(none)")];
       if (launch_->host().endRequested() && !relaunch(event, what + ", then a new launch")) return 1;
@@ -233,6 +244,7 @@ class Soak {
     std::printf("soak: seed %llu, %ld events in %.1f s, %ld launches, %ld log lines\n",
                 static_cast<unsigned long long>(settings_.seed), eventsRun_, seconds, launches_,
                 logs_.count());
+    std::printf("soak: %d results stored by a second process on the same file\n", secondProcess_.stored());
     std::printf("soak: events per scene:");
     for (const auto& [scene, count] : eventsPerScene_) std::printf(" %s %ld", scene.c_str(), count);
     std::printf("\n");
@@ -268,6 +280,7 @@ class Soak {
   soak::VersionServer server_;
   const desktop::Options options_;
   soak::EventSource events_;
+  soak::SecondProcess secondProcess_;
   std::unique_ptr<Launch> launch_;
   std::map<std::string, long> eventsPerScene_;
   long launches_ = 0;

@@ -7,6 +7,7 @@
 
 #include "desktop/node_dump.h"
 #include "engine/scene/director.h"
+#include "engine/scene/transition.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/text_field.h"
@@ -107,6 +108,15 @@ engine::Vec2 centreOf(const engine::Node* node) {
   return node->convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
+// Button `index` of the shown button holder of that name, when it is enabled.
+const engine::Node* buttonIn(const std::string& menuName, size_t index) {
+  const std::vector<const engine::Node*> menus =
+      shownNodes([&](const engine::Node* node) { return node->getName() == menuName; });
+  if (menus.empty() || menus.front()->getChildren().size() <= index) return nullptr;
+  auto* item = dynamic_cast<const engine::MenuItem*>(menus.front()->getChildren()[index]);
+  return item && item->isVisible() && item->isEnabled() ? item : nullptr;
+}
+
 }  // namespace
 
 std::string EventSource::runNext(desktop::DesktopHost& host, desktop::Automation& automation) {
@@ -127,6 +137,7 @@ std::string EventSource::runNext(desktop::DesktopHost& host, desktop::Automation
   if (roll < 70) return withAnswer("host consent", automation.run(command(CommandKind::HostConsent)));
   if (roll < 72) return withAnswer("host purge", automation.run(command(CommandKind::HostPurge)));
   if (roll < 74) return hideAndShow(host, automation);
+  if (roll < 87) return playOn(automation);
   return wait(automation);
 }
 
@@ -140,6 +151,54 @@ std::string EventSource::tapButton(desktop::Automation& automation) {
   const engine::Vec2 at = centreOf(button);
   const std::string name = button->getParent() ? button->getParent()->getName() : std::string();
   return withAnswer(describe("tap button at %.1f %.1f", at.x, at.y) + " in \"" + name + "\"",
+                    automation.run(command(CommandKind::TapXY, {at.x, at.y})));
+}
+
+// What a team set on finishing its game does next on the shown screen: the
+// dialog's first button (OK, or "go on" when asked to abort), then the
+// scene's way forward: play, a head-count of two to four and OK, the
+// briefing's OK, the team's button once the count-down is over; during a
+// slide, a wait for its end. The result screen is left to the other events;
+// other screens are left by the back key.
+std::string EventSource::playOn(desktop::Automation& automation) {
+  if (dynamic_cast<engine::TransitionScene*>(engine::Director::shared().getRunningScene())) {
+    automation.run(command(CommandKind::Wait, {0.5}));  // input is off until the slide ends
+    return "play on: wait 0.5 s for the slide";
+  }
+  const engine::Node* layer = desktop::shownLayer();
+  const std::string scene = layer ? layer->getName() : std::string();
+  if (buttonIn("alertMenu", 0)) return "play on: " + tapButtonIn(automation, "alertMenu", 0);
+  if (scene == "titleScene") return "play on: " + tapButtonIn(automation, "playMenu", 0);
+  if (scene == "mensekiScene") return "play on: " + tapButtonIn(automation, "mensekiMenu", 0);
+  if (scene == "missionScene") return "play on: " + tapButtonIn(automation, "okMenu", 0);
+  if (scene == "howmanyScene") {
+    // A head-count already chosen is taken back by this tap; the OK then
+    // meets the "choose a head-count" dialog, and a later step chooses again.
+    std::string what = "play on: ";
+    if (const size_t count = random_.below(3); buttonIn("howmanyMenu", count))
+      what += tapButtonIn(automation, "howmanyMenu", count) + ", then ";
+    return what + tapButtonIn(automation, "okMenu", 0);
+  }
+  if (scene == "mainScene" && buttonIn("mainMenu", 0))
+    return "play on: " + tapButtonIn(automation, "mainMenu", 0);
+  if (scene == "mainScene") {
+    // Most of the 5.5 s count-down at once: the other events pause the game often.
+    automation.run(command(CommandKind::Wait, {3.0}));
+    return "play on: wait 3 s";
+  }
+  if (scene == "resultScene") {
+    automation.run(command(CommandKind::Wait, {1.0}));
+    return "play on: wait 1 s";
+  }
+  return withAnswer("play on: key back", automation.run(command(CommandKind::KeyBack)));
+}
+
+std::string EventSource::tapButtonIn(desktop::Automation& automation, const std::string& menuName,
+                                     size_t index) {
+  const engine::Node* button = buttonIn(menuName, index);
+  if (!button) return "no button " + std::to_string(index) + " in \"" + menuName + "\"";
+  const engine::Vec2 at = centreOf(button);
+  return withAnswer(describe("tap %.1f %.1f", at.x, at.y) + " in \"" + menuName + "\"",
                     automation.run(command(CommandKind::TapXY, {at.x, at.y})));
 }
 

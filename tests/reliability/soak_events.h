@@ -1,7 +1,10 @@
 // The soak's random events: what a restless crowd does to a phone. Each
 // event is drawn from the seed and the screen as it is now (the buttons
 // that can be tapped), then carried out through the automation, the same
-// path as a script's commands and a player's fingers.
+// path as a script's commands and a player's fingers. About one event in
+// eight is a team's step toward the result, so that games are played to their end
+// among the chaos: random input alone reached the result screen for a few
+// events in 20,000.
 #pragma once
 #include <string>
 #include <utility>
@@ -32,6 +35,9 @@ class EventSource {
   std::string wait(desktop::Automation& automation);
   std::string drag(desktop::Automation& automation);
   std::string hideAndShow(desktop::DesktopHost& host, desktop::Automation& automation);
+  std::string playOn(desktop::Automation& automation);
+  // Taps button `index` of the shown button holder of that name.
+  std::string tapButtonIn(desktop::Automation& automation, const std::string& menuName, size_t index);
 
   Random random_;
   std::string screenshotPath_;

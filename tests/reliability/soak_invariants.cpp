@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"

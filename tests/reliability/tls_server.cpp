@@ -34,8 +34,8 @@ void TlsServer::answer(const std::string& name, const std::string& head, const s
 std::string TlsServer::start(const std::string& authority) {
   stop();
   const std::string log = (dir_ / "server.out").string();
-  const std::string key = (dir_ / (authority + "-server.key")).string();
-  const std::string certificate = (dir_ / (authority + "-server.pem")).string();
+  const std::string key = serverKey(authority).string();
+  const std::string certificate = serverCertificate(authority).string();
   if (!run({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", certificate, "-key", key, "-HTTP"},
            &server_, log))
     return {};

@@ -23,6 +23,13 @@ class TlsServer {
   bool ready() const { return ready_; }
   // The PEM file of the authority the client is told to trust.
   std::filesystem::path trustedAuthority() const { return dir_ / "trusted-ca.pem"; }
+  // The certificate for 127.0.0.1 that "trusted" or "rogue" signed, and its key.
+  std::filesystem::path serverCertificate(const std::string& authority) const {
+    return dir_ / (authority + "-server.pem");
+  }
+  std::filesystem::path serverKey(const std::string& authority) const {
+    return dir_ / (authority + "-server.key");
+  }
 
   // The file served at /name: a status line, headers and the body as given.
   void answer(const std::string& name, const std::string& head, const std::string& body) const;

@@ -3,26 +3,60 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 namespace engine_test {
-namespace {
 
-bool sendAll(int connection, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t sent = ::send(connection, data, size, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    size -= static_cast<size_t>(sent);
+struct LocalHttpServer::TlsContext {
+  SSL_CTX* context = nullptr;
+  ~TlsContext() { SSL_CTX_free(context); }
+};
+
+// One accepted connection, read and written in the clear or through TLS.
+class LocalHttpServer::Stream {
+ public:
+  Stream(int connection, SSL_CTX* tls) : connection_(connection) {
+    if (!tls) return;
+    ssl_ = SSL_new(tls);
+    open_ = ssl_ && SSL_set_fd(ssl_, connection) == 1 && SSL_accept(ssl_) == 1;
   }
-  return true;
-}
+  ~Stream() { SSL_free(ssl_); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  bool open() const { return open_; }
+
+  long receive(char* buffer, size_t size) {
+    if (!ssl_) return ::recv(connection_, buffer, size, 0);
+    return SSL_read(ssl_, buffer, static_cast<int>(size));
+  }
+
+  bool sendAll(const char* data, size_t size) {
+    while (size > 0) {
+      long sent = ssl_ ? SSL_write(ssl_, data, static_cast<int>(size))
+                       : ::send(connection_, data, size, MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      data += sent;
+      size -= static_cast<size_t>(sent);
+    }
+    return true;
+  }
+
+ private:
+  int connection_;
+  SSL* ssl_ = nullptr;
+  bool open_ = true;
+};
+
+namespace {
 
 std::string head(int status, size_t length, const std::string& extra = {}) {
   return "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: " + std::to_string(length) +
@@ -31,7 +65,19 @@ std::string head(int status, size_t length, const std::string& extra = {}) {
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer(std::optional<TlsIdentity> tls) {
+  if (tls) {
+    // OpenSSL writes to the socket without MSG_NOSIGNAL: a client that hangs
+    // up mid-answer must end that answer, not the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    tls_ = std::make_unique<TlsContext>();
+    tls_->context = SSL_CTX_new(TLS_server_method());
+    if (!tls_->context ||
+        SSL_CTX_use_certificate_chain_file(tls_->context, tls->certificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(tls_->context, tls->keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+      throw std::runtime_error("cannot load the local HTTPS server's certificate");
+    }
+  }
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -69,7 +115,7 @@ void LocalHttpServer::route(const std::string& path, Reply reply) {
 }
 
 std::string LocalHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 std::vector<std::string> LocalHttpServer::requestLines() const {
@@ -106,10 +152,11 @@ void LocalHttpServer::acceptLoop() {
 }
 
 void LocalHttpServer::serve(int connection) {
+  Stream stream(connection, tls_ ? tls_->context : nullptr);
   std::string request;
   char buffer[4096];
-  while (request.find("\r\n\r\n") == std::string::npos) {
-    ssize_t received = ::recv(connection, buffer, sizeof buffer, 0);
+  while (stream.open() && request.find("\r\n\r\n") == std::string::npos) {
+    long received = stream.receive(buffer, sizeof buffer);
     if (received <= 0) break;
     request.append(buffer, static_cast<size_t>(received));
   }
@@ -124,33 +171,46 @@ void LocalHttpServer::serve(int connection) {
     if (auto found = routes_.find(path); found != routes_.end()) reply = found->second;
   }
   changed_.notify_all();
-  answer(connection, reply);
+  if (stream.open()) answer(stream, reply);
 
   std::lock_guard<std::mutex> lock(mutex_);
   connections_.erase(std::find(connections_.begin(), connections_.end(), connection));
   ::close(connection);
 }
 
-void LocalHttpServer::answer(int connection, const Reply& reply) {
+void LocalHttpServer::answer(Stream& stream, const Reply& reply) {
   switch (reply.kind) {
     case Reply::Kind::Body: {
       std::string message = head(reply.status, reply.body.size()) + reply.body;
-      sendAll(connection, message.data(), message.size());
+      stream.sendAll(message.data(), message.size());
       break;
     }
     case Reply::Kind::Redirect: {
       std::string message = head(reply.status, 0, "Location: " + reply.body + "\r\n");
-      sendAll(connection, message.data(), message.size());
+      stream.sendAll(message.data(), message.size());
       break;
     }
     case Reply::Kind::Huge: {
       std::string message = head(200, reply.bytes);
       const std::string chunk(64 * 1024, 'x');
-      bool open = sendAll(connection, message.data(), message.size());
+      bool open = stream.sendAll(message.data(), message.size());
       for (size_t left = reply.bytes; open && left > 0;) {
         size_t size = std::min(left, chunk.size());
-        open = sendAll(connection, chunk.data(), size);
+        open = stream.sendAll(chunk.data(), size);
         left -= size;
+      }
+      break;
+    }
+    case Reply::Kind::Trickle: {
+      std::string message = head(200, reply.body.size());
+      const auto pause = std::chrono::microseconds(1000000 / std::max<size_t>(1, reply.bytes));
+      bool open = stream.sendAll(message.data(), message.size());
+      for (size_t at = 0; open && at < reply.body.size(); ++at) {
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (changed_.wait_for(lock, pause, [this] { return stopping_; })) break;
+        }
+        open = stream.sendAll(&reply.body[at], 1);
       }
       break;
     }

@@ -15,7 +15,7 @@ extern "C" {
 // http_fetch.js. Transfers are keyed by their worker, so two clients never
 // see each other's results.
 void tk_http_start(const void* worker, double id, const char* url, int post, int connectSeconds,
-                   int readSeconds, double maxBodyBytes, int allowPlainHttp);
+                   int readSeconds, int totalSeconds, double maxBodyBytes, int allowPlainHttp);
 // The oldest finished transfer of the worker: 1 and its sizes, or 0.
 int tk_http_peek(const void* worker, double* id, int* status, int* succeed, int* bodyBytes, int* errorBytes);
 // Copies the peeked result out (error with its terminating zero) and forgets it.
@@ -34,7 +34,7 @@ class FetchWorker : public HttpWorker {
   void submit(HttpJob job) override {
     // The browser checks certificates against its own authorities only.
     tk_http_start(this, static_cast<double>(job.id), job.url.c_str(), job.method == HttpRequest::Method::Post,
-                  job.connectTimeout, job.readTimeout, static_cast<double>(job.maxBodyBytes),
+                  job.connectTimeout, job.readTimeout, job.totalTimeout, static_cast<double>(job.maxBodyBytes),
                   job.allowPlainHttp);
   }
 

@@ -2,9 +2,10 @@
 // library (linked with --js-library). Each transfer is one fetch(): HTTPS
 // only unless plain HTTP is allowed, the same limits as the desktop's
 // (connect time-out until the answer's headers, read time-out between body
-// chunks, body cap), and every refusal the browser makes (an unreachable
-// server, a missing CORS permission, a blocked redirect) is a failure with
-// status 0, as curl reports an unreachable server.
+// chunks, an overall deadline from the start to the last byte, body cap),
+// and every refusal the browser makes (an unreachable server, a missing CORS
+// permission, a blocked redirect) is a failure with status 0, as curl
+// reports an unreachable server.
 mergeInto(LibraryManager.library, {
   // A library object is written out as source, so its Map is made at start-up.
   $tkHttp__postset: 'tkHttp.workers = new Map();',
@@ -22,11 +23,13 @@ mergeInto(LibraryManager.library, {
   },
 
   tk_http_start__deps: ['$tkHttp'],
-  tk_http_start: function (worker, id, urlPtr, post, connectSeconds, readSeconds, maxBodyBytes, allowPlainHttp) {
+  tk_http_start: function (worker, id, urlPtr, post, connectSeconds, readSeconds, totalSeconds, maxBodyBytes,
+                          allowPlainHttp) {
     var entry = tkHttp.of(worker);
     var url = UTF8ToString(urlPtr);
     var controller = new AbortController();
     var timer = null;
+    var deadline = null;
     var why = '';
     var settled = false;
 
@@ -34,6 +37,7 @@ mergeInto(LibraryManager.library, {
       if (settled) return;
       settled = true;
       clearTimeout(timer);
+      clearTimeout(deadline);
       if (!entry.active.delete(id)) return;  // dropped meanwhile
       entry.done.push({ id: id, status: status, succeed: succeed, body: body, error: error });
     }
@@ -58,6 +62,13 @@ mergeInto(LibraryManager.library, {
     if (!allowed(url)) {
       fail('refused ' + url + ': only https:// addresses are fetched');
       return;
+    }
+    // However steadily the bytes trickle in, the transfer ends by its deadline.
+    if (totalSeconds > 0) {
+      deadline = setTimeout(function () {
+        why = 'not complete within ' + totalSeconds + ' s';
+        controller.abort();
+      }, totalSeconds * 1000);
     }
     arm(connectSeconds, 'no answer within ' + connectSeconds + ' s');
     fetch(url, {

@@ -1,15 +1,22 @@
-// SQLite side of the settings store. The whole table is read into memory on
-// open, so reads never touch the file; flush() writes the pending changes in
-// one transaction through cached, bound statements. WAL with
-// synchronous=NORMAL keeps a flush cheap and the file intact when the process
-// is killed at any moment; a rollback journal (the web's) commits into the
-// file itself, so once a flush is over the file alone holds everything.
+// SQLite side of the settings store. Reads are served from memory; the file
+// is read again only when PRAGMA data_version says another connection has
+// committed, so a read that finds nothing new costs one cheap pragma and no
+// file I/O. flush() writes the pending changes in one transaction through
+// cached, bound statements. WAL with synchronous=NORMAL keeps a flush cheap
+// and the file intact when the process is killed at any moment; a rollback
+// journal (the web's) commits into the file itself, so once a flush is over
+// the file alone holds everything.
 #include "engine/platform/settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -21,16 +28,23 @@ namespace engine {
 namespace {
 
 constexpr const char* kTable = "settings";
+// "IF NOT EXISTS": two first launches at once both find the file empty and
+// both create the table; the second finds it there.
 constexpr const char* kCreateTable =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
-    "WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+    "value NOT NULL) WITHOUT ROWID";
 constexpr const char* kTypeInteger = "integer";
 constexpr const char* kTypeBoolean = "boolean";
 constexpr const char* kTypeText = "text";
+// How long a write waits for another instance's transaction on the same file.
+constexpr int kBusyTimeoutMs = 5000;
 
+// Only these say the bytes of the file are wrong. Everything else (a mode,
+// a full disk, an I/O error, a lock) is about the file's surroundings and
+// passes once they change, so the file must stay as it is.
 bool isDamageCode(int code) {
   int primary = code & 0xff;
-  return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -39,110 +53,248 @@ std::string columnText(sqlite3_stmt* statement, int column) {
               : std::string();
 }
 
+// The "file:" URI of a path, for opening it with URI parameters.
+std::string fileUri(const std::string& path) {
+  constexpr const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 class SettingsStore::Database {
  public:
-  enum class Status { Ok, Damaged, Unavailable };
+  enum class Status { Writable, ReadOnly, Unreadable, Damaged };
 
-  // Opens (or creates) the file and reads every row into `values`. On failure
-  // `reason` says why, and Damaged means the file itself is unusable.
-  static Status open(const std::string& path, Journal journal, std::map<std::string, Value>& values,
-                     std::string& reason, std::unique_ptr<Database>& out) {
-    auto database = std::unique_ptr<Database>(new Database());
-    Status status = database->start(path, journal, values, reason);
-    if (status == Status::Ok) out = std::move(database);
+  // Opens (or creates) the file and reads every valid row into `values`.
+  // `out` is set when the file can be read (Writable or ReadOnly); `reason`
+  // says why it is not Writable. Damaged: SQLite found the file corrupt or
+  // no database, so it may be replaced.
+  static Status open(const std::string& path, Journal journal, Values& values, std::string& reason,
+                     std::unique_ptr<Database>& out) {
+    auto database = std::unique_ptr<Database>(new Database(path, journal));
+    Status status = database->start(values, reason);
+    if (status == Status::Writable || status == Status::ReadOnly) out = std::move(database);
     return status;
   }
 
-  ~Database() {
-    for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_}) sqlite3_finalize(statement);
-    sqlite3_close(db_);
+  ~Database() { finalizeAndClose(); }
+
+  bool writable() const { return writable_; }
+
+  // True when another connection has committed since the last call.
+  bool changed() {
+    sqlite3_int64 version = seenVersion_;
+    if (sqlite3_step(dataVersion_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersion_, 0);
+    sqlite3_reset(dataVersion_);
+    if (version == seenVersion_) return false;
+    seenVersion_ = version;
+    return true;
   }
 
-  // Writes every change in one transaction; false (and nothing written) on failure.
-  bool write(const std::map<std::string, Value>& changes, std::string& reason) {
-    if (!run(begin_, reason)) return false;
+  // Every row a setting can hold; any other reads as missing, logged once
+  // per key. Returns SQLite's code: SQLITE_DONE when read.
+  int load(Values& values) {
+    Values rows;
+    int code = forEachRow("SELECT key, type, value FROM settings", [&](sqlite3_stmt* row) {
+      std::string key = columnText(row, 0);
+      std::string type = columnText(row, 1);
+      int storage = sqlite3_column_type(row, 2);
+      sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      if (type == kTypeText && storage == SQLITE_TEXT) {
+        rows[key] = columnText(row, 2);
+      } else if (type == kTypeInteger && storage == SQLITE_INTEGER && number >= INT_MIN &&
+                 number <= INT_MAX) {
+        rows[key] = static_cast<int>(number);
+      } else if (type == kTypeBoolean && storage == SQLITE_INTEGER && (number == 0 || number == 1)) {
+        rows[key] = number == 1;
+      } else if (reportedRows_.insert(key).second) {
+        logf("Setting %s in %s holds no valid value of its type \"%s\"; it reads as missing.", key.c_str(),
+             path_.c_str(), type.c_str());
+      }
+    });
+    if (code == SQLITE_DONE) values = std::move(rows);
+    return code;
+  }
+
+  // Starts a write transaction, waiting for another writer to finish.
+  bool begin(std::string& reason) { return run(begin_, reason); }
+
+  // Writes every change in the open transaction and commits it; on failure
+  // rolls back, so nothing is written.
+  bool commit(const Values& changes, std::string& reason) {
     for (const auto& [key, value] : changes) {
       if (!bindAndStep(key, value, reason)) {
-        std::string ignored;
-        run(rollback_, ignored);
+        rollback();
         return false;
       }
     }
     if (run(commit_, reason)) return true;
-    std::string ignored;
-    run(rollback_, ignored);
+    rollback();
     return false;
   }
 
  private:
-  Database() = default;
+  enum class Verdict { Ok, Damaged, NotOurs, Failed };
 
-  Status fail(int code, std::string& reason) {
-    reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    return isDamageCode(code) ? Status::Damaged : Status::Unavailable;
+  Database(std::string path, Journal journal) : path_(std::move(path)), journal_(journal) {}
+
+  void finalizeAndClose() {
+    for (sqlite3_stmt** statement : {&dataVersion_, &begin_, &commit_, &rollback_, &upsert_}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
   }
 
-  // Checks and reads the file before changing anything in it, so that a file
-  // set aside as damaged keeps exactly the bytes it had.
-  Status start(const std::string& path, Journal journal, std::map<std::string, Value>& values,
-               std::string& reason) {
-    int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) return fail(code, reason);
-    sqlite3_busy_timeout(db_, 1000);
+  // SQLite's message, with the system's reason where SQLite keeps one.
+  std::string describe(int code) const {
+    int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    // A write-ahead log needs files beside the database: SQLite only says
+    // "readonly" when the folder refuses them.
+    std::string folder = std::filesystem::path(path_).parent_path().string();
+    if ((extended == SQLITE_READONLY_CANTINIT || extended == SQLITE_READONLY_DIRECTORY) &&
+        ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+      return std::string("its folder cannot be written: ") + std::strerror(errno);
+    std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    int primary = code & 0xff;
+    int error = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && error != 0)
+      text += std::string(": ") + std::strerror(error);
+    return text;
+  }
+
+  Verdict failure(int code, std::string& reason) const {
+    reason = describe(code);
+    return isDamageCode(code) ? Verdict::Damaged : Verdict::Failed;
+  }
+
+  // Reads and checks the file before anything in it is changed, so that a
+  // file set aside as damaged keeps exactly the bytes it had, and one that
+  // cannot be written is only read.
+  Status start(Values& values, std::string& reason) {
+    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+      reason = describe(code);
+      return Status::Unreadable;
+    }
     bool fresh = false;
+    Verdict verdict = read(values, fresh, reason);
+    if (verdict == Verdict::Failed) return readUnchanging(values);
+    if (verdict != Verdict::Ok) return verdict == Verdict::Damaged ? Status::Damaged : Status::Unreadable;
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      reason = "the file is read-only";
+      return Status::ReadOnly;
+    }
+    std::string setupReason;
+    if (!prepareWriting(fresh, setupReason)) {
+      reason = setupReason;
+      return Status::ReadOnly;
+    }
+    // The table is ours now; another instance may have filled it first.
+    if (fresh && (code = load(values)) != SQLITE_DONE) {
+      reason = describe(code);
+      return Status::ReadOnly;
+    }
+    writable_ = true;
+    return Status::Writable;
+  }
+
+  Verdict read(Values& values, bool& fresh, std::string& reason) {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    int code =
+        sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_, nullptr);
+    if (code != SQLITE_OK) return failure(code, reason);
+    changed();  // reads from here on see what was committed after this
     // The first statement reads the header: a file that is no database fails here.
-    if (Status status = quickCheck(reason); status != Status::Ok) return status;
-    if (Status status = checkSchema(fresh, reason); status != Status::Ok) return status;
-    if (!fresh) {
-      if (Status status = load(values, reason); status != Status::Ok) return status;
-    }
-    const char* durability = journal == Journal::WriteAheadLog
-                                 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                                 : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
-    code = sqlite3_exec(db_, durability, nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK && fresh) code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, reason);
-    return prepareStatements(reason);
+    if (Verdict verdict = quickCheck(reason); verdict != Verdict::Ok) return verdict;
+    if (Verdict verdict = checkSchema(fresh, reason); verdict != Verdict::Ok) return verdict;
+    if (fresh) return Verdict::Ok;
+    code = load(values);
+    return code == SQLITE_DONE ? Verdict::Ok : failure(code, reason);
   }
 
-  Status quickCheck(std::string& reason) {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
-    if (code != SQLITE_OK) return fail(code, reason);
+  // When even reading fails (a folder that cannot be written holds no room
+  // for the shared-memory index; a full disk or an I/O error at start), the
+  // file is read as it is on disk, as an unchanging file. The reason of the
+  // first failure is kept: it is the one worth telling.
+  Status readUnchanging(Values& values) {
+    finalizeAndClose();
+    std::string uri = fileUri(path_) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+      return Status::Unreadable;
+    bool fresh = false;
+    std::string ignored;
+    Verdict verdict = read(values, fresh, ignored);
+    if (verdict == Verdict::Ok) return Status::ReadOnly;
+    values.clear();
+    return verdict == Verdict::Damaged ? Status::Damaged : Status::Unreadable;
+  }
+
+  Verdict quickCheck(std::string& reason) {
     std::string verdict;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    int code = forEachRow("PRAGMA quick_check", [&](sqlite3_stmt* row) {
       if (!verdict.empty()) verdict += "; ";
-      verdict += columnText(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) return fail(code, reason);
-    if (verdict == "ok") return Status::Ok;
+      verdict += columnText(row, 0);
+    });
+    if (code != SQLITE_DONE) return failure(code, reason);
+    if (verdict == "ok") return Verdict::Ok;
     reason = "integrity check failed: " + verdict;
-    return Status::Damaged;
+    return Verdict::Damaged;
   }
 
-  // A file without tables is fresh; one with anything but our table is not ours.
-  Status checkSchema(bool& fresh, std::string& reason) {
+  // A file without tables is fresh; one with anything but our table is not
+  // ours, and is left to whatever made it.
+  Verdict checkSchema(bool& fresh, std::string& reason) {
     std::set<std::string> tables;
     int code = forEachRow("SELECT name FROM sqlite_schema WHERE type = 'table'",
                           [&](sqlite3_stmt* row) { tables.insert(columnText(row, 0)); });
-    if (code != SQLITE_DONE) return fail(code, reason);
+    if (code != SQLITE_DONE) return failure(code, reason);
     fresh = tables.empty();
-    if (fresh) return Status::Ok;
+    if (fresh) return Verdict::Ok;
     std::vector<std::string> columns;
     if (tables == std::set<std::string>{kTable}) {
       code = forEachRow("PRAGMA table_info(settings)",
                         [&](sqlite3_stmt* row) { columns.push_back(columnText(row, 1)); });
-      if (code != SQLITE_DONE) return fail(code, reason);
+      if (code != SQLITE_DONE) return failure(code, reason);
     }
-    if (columns == std::vector<std::string>{"key", "type", "value"}) return Status::Ok;
-    reason = "not a settings table";
-    return Status::Damaged;
+    if (columns == std::vector<std::string>{"key", "type", "value"}) return Verdict::Ok;
+    reason = "it holds no settings table";
+    return Verdict::NotOurs;
   }
 
-  Status prepareStatements(std::string& reason) {
+  // Switching a fresh file to WAL can answer "busy" at once, without the
+  // wait every other statement makes for another connection: two first
+  // launches at once meet here, so it is retried for as long.
+  int switchToWal() {
+    constexpr int kRetryMs = 5;
+    for (int waited = 0;; waited += kRetryMs) {
+      int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if ((code & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return code;
+      sqlite3_sleep(kRetryMs);
+    }
+  }
+
+  bool prepareWriting(bool fresh, std::string& reason) {
+    int code = journal_ == Journal::WriteAheadLog
+                   ? switchToWal()
+                   : sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+      const char* synchronous =
+          journal_ == Journal::WriteAheadLog ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+      code = sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr);
+    }
+    if (code == SQLITE_OK && fresh) code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
@@ -150,33 +302,12 @@ class SettingsStore::Database {
         {&upsert_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"},
     };
     for (const auto& [slot, sql] : statements) {
-      int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-      if (code != SQLITE_OK) return fail(code, reason);
+      if (code == SQLITE_OK)
+        code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     }
-    return Status::Ok;
-  }
-
-  Status load(std::map<std::string, Value>& values, std::string& reason) {
-    bool rowsValid = true;
-    int code = forEachRow("SELECT key, type, value FROM settings", [&](sqlite3_stmt* row) {
-      std::string type = columnText(row, 1);
-      int storage = sqlite3_column_type(row, 2);
-      sqlite3_int64 number = sqlite3_column_int64(row, 2);
-      if (type == kTypeText && storage == SQLITE_TEXT) {
-        values[columnText(row, 0)] = columnText(row, 2);
-      } else if (type == kTypeInteger && storage == SQLITE_INTEGER && number >= INT_MIN &&
-                 number <= INT_MAX) {
-        values[columnText(row, 0)] = static_cast<int>(number);
-      } else if (type == kTypeBoolean && storage == SQLITE_INTEGER && (number == 0 || number == 1)) {
-        values[columnText(row, 0)] = number == 1;
-      } else {
-        rowsValid = false;
-      }
-    });
-    if (code != SQLITE_DONE) return fail(code, reason);
-    if (rowsValid) return Status::Ok;
-    reason = "a row holds a value of no known type";
-    return Status::Damaged;
+    if (code == SQLITE_OK) return true;
+    reason = describe(code);
+    return false;
   }
 
   template <typename OnRow>
@@ -193,8 +324,13 @@ class SettingsStore::Database {
     int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code == SQLITE_DONE) return true;
-    reason = sqlite3_errmsg(db_);
+    reason = describe(code);
     return false;
+  }
+
+  void rollback() {
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) run(rollback_, ignored);
   }
 
   bool bindAndStep(const std::string& key, const Value& value, std::string& reason) {
@@ -215,29 +351,42 @@ class SettingsStore::Database {
     return done;
   }
 
+  const std::string path_;
+  const Journal journal_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* dataVersion_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_int64 seenVersion_ = -1;
+  bool writable_ = false;
+  std::set<std::string> reportedRows_;  // keys of invalid rows already logged
 };
 
 namespace {
 
-// Moves a damaged file (and its write-ahead log, which must not be replayed
-// into the fresh file) to the first free "<file>.damaged-<n>".
+// Moves a damaged file (and its write-ahead log or rollback journal, which
+// must not be replayed into the fresh file) to the first free
+// "<file>.damaged-<n>".
 bool moveAside(const std::string& path, std::string& asidePath, std::string& reason) {
   namespace fs = std::filesystem;
+  constexpr const char* kJournals[] = {"-wal", "-journal"};
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(candidate, error) || fs::exists(candidate + "-wal", error)) continue;
+    if (fs::exists(candidate, error) ||
+        std::any_of(std::begin(kJournals), std::end(kJournals),
+                    [&](const char* journal) { return fs::exists(candidate + journal, error); }))
+      continue;
     fs::rename(path, candidate, error);
     if (error) {
       reason = error.message();
       return false;
     }
-    if (fs::exists(path + "-wal", error)) fs::rename(path + "-wal", candidate + "-wal", error);
+    for (const char* journal : kJournals) {
+      if (fs::exists(path + journal, error)) fs::rename(path + journal, candidate + journal, error);
+    }
     fs::remove(path + "-shm", error);
     asidePath = candidate;
     return true;
@@ -270,10 +419,18 @@ bool SettingsStore::open(const std::string& filePath, Journal journal) {
 
   std::string reason;
   Database::Status status = Database::open(filePath, journal, values_, reason, database_);
-  if (status == Database::Status::Ok) return true;
+  if (status == Database::Status::Writable) return true;
+  if (status == Database::Status::ReadOnly) {
+    logf(
+        "Settings file %s cannot be written (%s); using it read-only, so changes last until the program "
+        "ends.",
+        filePath.c_str(), reason.c_str());
+    return true;
+  }
   values_.clear();
-  if (status == Database::Status::Unavailable || !fs::exists(filePath, error)) {
-    logf("Cannot open the settings file %s: %s.", filePath.c_str(), reason.c_str());
+  if (status == Database::Status::Unreadable || !fs::exists(filePath, error)) {
+    logf("Settings file %s cannot be read (%s); running on defaults, so changes last until the program ends.",
+         filePath.c_str(), reason.c_str());
     return false;
   }
 
@@ -287,7 +444,8 @@ bool SettingsStore::open(const std::string& filePath, Journal journal) {
        reason.c_str(), asidePath.c_str());
 
   status = Database::open(filePath, journal, values_, reason, database_);
-  if (status == Database::Status::Ok) return true;
+  if (status == Database::Status::Writable) return true;
+  database_.reset();
   values_.clear();
   logf("Cannot create the settings file %s: %s.", filePath.c_str(), reason.c_str());
   return false;
@@ -300,7 +458,10 @@ void SettingsStore::close() {
 
 bool SettingsStore::isOpen() const { return database_ != nullptr; }
 
+bool SettingsStore::isWritable() const { return database_ && database_->writable(); }
+
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+  refresh();
   auto found = values_.find(key);
   const int* value = found == values_.end() ? nullptr : std::get_if<int>(&found->second);
   return value ? *value : defaultValue;
@@ -309,6 +470,7 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
 void SettingsStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+  refresh();
   auto found = values_.find(key);
   const bool* value = found == values_.end() ? nullptr : std::get_if<bool>(&found->second);
   return value ? *value : defaultValue;
@@ -317,6 +479,7 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) con
 void SettingsStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+  refresh();
   auto found = values_.find(key);
   const std::string* value = found == values_.end() ? nullptr : std::get_if<std::string>(&found->second);
   return value ? *value : defaultValue;
@@ -324,30 +487,82 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
 
-bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::hasKey(const std::string& key) const {
+  refresh();
+  return values_.count(key) != 0;
+}
 
 void SettingsStore::set(const std::string& key, Value value) {
   values_[key] = value;
   pending_[key] = std::move(value);
 }
 
+void SettingsStore::refresh() const {
+  if (database_ && database_->changed()) reload();
+}
+
+void SettingsStore::reload() const {
+  Values stored;
+  // A read that fails keeps the values as they were.
+  if (database_->load(stored) != SQLITE_DONE) return;
+  for (const auto& [key, value] : pending_) stored[key] = value;
+  values_ = std::move(stored);
+}
+
 void SettingsStore::flush() {
-  if (pending_.empty()) return;
+  if (updating_ || pending_.empty()) return;
   if (!database_) {
     pending_.clear();
     return;
   }
-  // On failure the changes stay pending, so the next flush tries them again.
+  // A read-only file was announced at open; its changes stay pending, so
+  // they keep showing over the stored values.
+  if (!database_->writable()) return;
   std::string reason;
-  if (database_->write(pending_, reason)) {
-    pending_.clear();
-    if (flushed_) flushed_();
-  } else {
+  if (!database_->begin(reason) || !commitPending(reason))
     logf("Cannot save the settings: %s.", reason.c_str());
+}
+
+bool SettingsStore::commitPending(std::string& reason) {
+  const bool writes = !pending_.empty();
+  // On failure the changes stay pending, so the next flush tries them again.
+  if (!database_->commit(pending_, reason)) return false;
+  pending_.clear();
+  if (writes && flushed_) flushed_();
+  return true;
+}
+
+bool SettingsStore::update(const std::function<void()>& change) {
+  if (updating_) {  // part of the update already running
+    change();
+    return true;
   }
+  bool inTransaction = false;
+  std::string reason;
+  if (isWritable()) {
+    inTransaction = database_->begin(reason);
+    if (!inTransaction) logf("Cannot save the settings: %s.", reason.c_str());
+  }
+  if (inTransaction) {
+    database_->changed();  // the read below is the latest: the next reads need not repeat it
+    reload();
+  }
+  updating_ = true;
+  change();
+  updating_ = false;
+  if (!inTransaction) {
+    // Kept pending for a file that could not be written just now, or held
+    // in memory only.
+    if (!database_) pending_.clear();
+    return false;
+  }
+  if (commitPending(reason)) return true;
+  logf("Cannot save the settings: %s.", reason.c_str());
+  return false;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
+  refresh();
   std::vector<Entry> result;
   result.reserve(values_.size());
   for (const auto& [key, value] : values_) {

@@ -3,16 +3,18 @@
 #include <cstdio>
 
 #include "game/app/constants.h"
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/nine_slice_sprite.h"
+#include "game/results/results_data.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/mission_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/label_fit.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
@@ -22,10 +24,6 @@ constexpr int kMaxPlayers = 11;
 constexpr int kChosen = 0;
 constexpr int kNotChosen = 1;
 constexpr int kTeamNameMaxLength = 10;
-constexpr const char* kDefaultTeamName = "Super Team";
-constexpr const char* kFullWidthLowLine = "\xEF\xBC\xBF";  // U+FF3F
-constexpr engine::Color4B kPanelColour{0, 0, 0, 0};
-constexpr engine::Color4B kPrepTextColour{33, 52, 57, 255};
 constexpr const char* kAlertNames[] = {"selectNumAlert", "inputNameAlert"};
 
 // One state of a head-count toggle: the same frame normally and pressed.
@@ -39,19 +37,6 @@ engine::MenuItemSprite* toggleState(const char* format, int players) {
 
 }  // namespace
 
-std::string replaceLowLines(std::string name) {
-  std::string result;
-  result.reserve(name.size());
-  for (char c : name) {
-    if (c == '_') {
-      result += kFullWidthLowLine;
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
-
 HowmanyScene::~HowmanyScene() {
   if (getTeamEditBox()) getTeamEditBox()->setDelegate(nullptr);
 }
@@ -60,7 +45,7 @@ bool HowmanyScene::init() {
   if (!initScene("howmanyScene") || !attachSession()) return false;
   players = 0;
   prepared = false;
-  teamName = engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, kDefaultTeamName);
+  teamName = engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME);
   registerBackKeyListener();
   return createViews();
 }
@@ -97,7 +82,7 @@ bool HowmanyScene::createViews() {
 
 bool HowmanyScene::createHowmanyLayer(float footerTop, float headerY) {
   const engine::Size panelSize{scaled(640), scaled(610)};
-  setHowmanyLayer(engine::LayerColor::create(kPanelColour, panelSize.width, panelSize.height));
+  setHowmanyLayer(engine::LayerColor::create(palette::kClear, panelSize.width, panelSize.height));
   engine::LayerColor* panel = getHowmanyLayer();
   engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("02howmany_title.png");
   engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName("02howmany_teamname.png");
@@ -127,8 +112,8 @@ bool HowmanyScene::createHowmanyLayer(float footerTop, float headerY) {
   box->setPlaceholderFont(FONT_FILE_NAME, fontSize);
   box->setPlaceHolder("Enter team name.");
   box->setText(teamName);
-  box->setFontColor({33, 52, 57});
-  box->setPlaceholderFontColor({53, 72, 77});
+  box->setFontColor(palette::rgb(palette::kDeepInk));
+  box->setPlaceholderFontColor(palette::rgb(palette::kPlaceholderInk));
   box->setMaxLength(kTeamNameMaxLength);
   box->setReturnType(engine::TextField::ReturnType::Done);
   box->setInputMode(engine::TextField::InputMode::SingleLine);
@@ -171,7 +156,7 @@ bool HowmanyScene::createHowmanyLayer(float footerTop, float headerY) {
 
 bool HowmanyScene::createPrepLayer() {
   engine::LayerColor* entry = getHowmanyLayer();
-  setPrepLayer(engine::LayerColor::create(kPanelColour, entry->getContentSize().width,
+  setPrepLayer(engine::LayerColor::create(palette::kClear, entry->getContentSize().width,
                                           entry->getContentSize().height));
   engine::LayerColor* panel = getPrepLayer();
   engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("0202preparetion_base.png");
@@ -206,7 +191,7 @@ bool HowmanyScene::createPrepLayer() {
   base->addChild(head, 0, "playerLabel");
   base->addChild(missions, 0, "missionLabel");
   base->addChild(time);
-  for (engine::Label* label : {team, head, missions, time}) label->setTextColor(kPrepTextColour);
+  for (engine::Label* label : {team, head, missions, time}) label->setTextColor(palette::kDeepInk);
   return true;
 }
 

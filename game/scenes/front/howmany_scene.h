@@ -15,11 +15,10 @@ namespace tindrakel {
 
 class AlertLayer;
 
-// The low line separates the fields of a stored result, so a team name
-// carries the full-width one ("＿") in its place.
-std::string replaceLowLines(std::string name);
-
 class HowmanyScene : public SceneBase, public engine::TextFieldDelegate {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, okBtn, OkBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
   TK_RETAINED_PROPERTY(engine::LayerColor, howmanyLayer, HowmanyLayer)

@@ -9,6 +9,9 @@
 namespace tindrakel {
 
 class HowtoScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, backBtn, BackBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, startBtn, StartBtn)
 

@@ -8,6 +8,7 @@
 #include "game/scenes/front/title_scene.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/loading_layer.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr const char* kPrivacyPolicyPage = "https://" TK_WEB_HOST "/privacyPolicy.html";
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.tindrakel.game";
 constexpr double kLaunchSeconds = 3.0;
-constexpr engine::Color4B kConsentDimming{0, 0, 0, 153};
 // Drawing orders: the update dialog above the panel, the overlay above it,
 // the consent dialog above that, the launch picture above all.
 constexpr int kVersionAlertOrder = 1;
@@ -91,6 +91,7 @@ void MensekiScene::endLaunch() {
     getLaunchSprt()->removeFromParent();
     setLaunchSprt(nullptr);
   }
+  if (getConsentLayer()) setEnableConsentButtons(true);
   uncover();
 }
 
@@ -103,7 +104,7 @@ void MensekiScene::createViews() {
   const float headerY = header->getPositionY();
   const float side = scaled(kPanelSize);
 
-  engine::LayerColor* panel = engine::LayerColor::create({0, 0, 0, 0}, side, side);
+  engine::LayerColor* panel = engine::LayerColor::create(palette::kClear, side, side);
   if (!panel) return;
   panel->setAnchorPoint({0, 0});
   panel->setPosition((window.width - side) / 2, footerTop + (headerY - footerTop - side) / 2);
@@ -196,7 +197,7 @@ void MensekiScene::appearConsentAlert() {
   if (getConsentLayer()) return;
   engine::SpriteFrameCache::shared().addSpriteFramesWithFile("consent_sprites.plist");
   const engine::Size window = winSize();
-  setConsentLayer(engine::LayerColor::create(kConsentDimming, window.width, window.height));
+  setConsentLayer(engine::LayerColor::create(palette::kDimming, window.width, window.height));
   if (!getConsentLayer()) return;
   getConsentLayer()->setPosition(0, 0);
   addChild(getConsentLayer(), kConsentOrder);
@@ -230,6 +231,9 @@ void MensekiScene::appearConsentAlert() {
     menu->setPosition(0, 0);
     base->addChild(menu, 0, "consentMenu");
   }
+  // Under the launch picture the dialog cannot be seen, so a tap on the
+  // picture must not answer it.
+  if (getLaunchSprt()) setEnableConsentButtons(false);
   setEnableWaitingControls(false);
 }
 

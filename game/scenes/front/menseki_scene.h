@@ -14,6 +14,9 @@ namespace tindrakel {
 class AlertLayer;
 
 class MensekiScene : public SceneBase, public LoadNewVersionFromXmlManagerDelegate {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, agreeBtn, AgreeBtn)
   TK_RETAINED_PROPERTY(engine::Sprite, launchSprt, LaunchSprt)
   // Not retained: the sequence lives while it runs on the scene.
@@ -35,6 +38,7 @@ class MensekiScene : public SceneBase, public LoadNewVersionFromXmlManagerDelega
   void agreeBtnAction(engine::Ref* sender);
   // Shows the ad-consent dialog above everything but the launch picture.
   void appearConsentAlert();
+  void onConsentRequest() override { appearConsentAlert(); }
   void consentDisagreeBtnAction(engine::Ref* sender);
   void consentAgreeBtnAction(engine::Ref* sender);
   void consentLinkBtnAction(engine::Ref* sender);

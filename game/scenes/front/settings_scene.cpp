@@ -3,16 +3,18 @@
 #include "game/app/consent_helper.h"
 #include "game/app/layout.h"
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/menu.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/session/game_settings_manager.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
 
-constexpr int kStarCount = 5;
+constexpr int kStarCount = MAX_GAME_LEVEL;  // one star a level
 constexpr int kDefaultGameLevel = 3;
 constexpr float kGap = 20;
 constexpr float kPanelWithPrivacy = 822;
@@ -108,7 +110,7 @@ void SettingsScene::createViews() {
 
 void SettingsScene::buildPanel(float panelHeight) {
   const float width = winSize().width;
-  auto* panel = engine::LayerColor::create({0, 0, 0, 0}, width, panelHeight);
+  auto* panel = engine::LayerColor::create(palette::kClear, width, panelHeight);
   if (!panel) return;
   setContainerLayer(panel);
   getScroll()->setContainer(panel);

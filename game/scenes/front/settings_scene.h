@@ -16,6 +16,9 @@
 namespace tindrakel {
 
 class SettingsScene : public SceneBase, public engine::ScrollViewDelegate {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
  public:
   static engine::Scene* createScene();
   ~SettingsScene() override;

@@ -10,12 +10,12 @@
 #include "game/scenes/front/howmany_scene.h"
 #include "game/scenes/front/howto_scene.h"
 #include "game/scenes/front/settings_scene.h"
+#include "game/palette.h"
 
 namespace tindrakel {
 namespace {
 
 constexpr const char* kProductPage = "https://" TK_WEB_HOST "/product.html";
-constexpr engine::Color4B kVersionColour{48, 75, 82, 255};
 // Base units, multiplied by the ratio.
 constexpr float kContainerWidth = 640;
 constexpr float kContainerHeight = 460;
@@ -54,7 +54,7 @@ void TitleScene::createViews() {
                                    engine::Size(scaled(kVersionWidth), scaled(kVersionHeight)),
                                    engine::TextHAlignment::Center, engine::TextVAlignment::Center);
   if (versionLabel) {
-    versionLabel->setTextColor(kVersionColour);
+    versionLabel->setTextColor(palette::kInk);
     versionLabel->setAnchorPoint({0, 0});
     versionLabel->setPosition(window.width - scaled(kVersionWidth),
                               header->getPositionY() - scaled(kVersionHeight));
@@ -88,7 +88,7 @@ void TitleScene::createViews() {
   const float rowTop = rowY + getHowtoBtn()->getContentSize().height;
   const float width = scaled(kContainerWidth);
   const float height = scaled(kContainerHeight);
-  engine::LayerColor* container = engine::LayerColor::create({0, 0, 0, 0}, width, height);
+  engine::LayerColor* container = engine::LayerColor::create(palette::kClear, width, height);
   if (!container) return;
   container->setAnchorPoint({0, 0});
   container->setPosition((window.width - width) / 2, rowTop + (header->getPositionY() - rowTop - height) / 2);

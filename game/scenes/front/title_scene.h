@@ -7,6 +7,9 @@
 namespace tindrakel {
 
 class TitleScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, howtoBtn, HowtoBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, settingsBtn, SettingsBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, resultsBtn, ResultsBtn)

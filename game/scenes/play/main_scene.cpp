@@ -41,9 +41,7 @@ engine::Sprite* addCentred(engine::Node* parent, const std::string& frameName, e
 bool MainScene::init() {
   if (!initScene("mainScene") || !attachSession()) return false;
   GameSettingsManager* session = getGSManager();
-  timeLeft = session->getTimeLeft();
-  missionNo = session->getTotalGames() - session->getRestGames() + 1;
-  playState = PlayState::CountDown;
+  flow.begin(*session);
   gameLevel = session->gameLevel;
   bottomBtnImgNames = {"04play_cancelingbtn.png", "04play_cancelingbtn_hi.png", "04play_cancelingbtn_off.png",
                        "04play_nextbtn.png",      "04play_nextbtn_hi.png",      "04play_nextbtn_off.png",
@@ -72,7 +70,7 @@ bool MainScene::createViews() {
 
   timeBase->setPosition((header->getContentSize().width - timeBase->getContentSize().width) / 2, scaled(20));
   header->addChild(timeBase, 0, "timeLeftBaseSprt");
-  shownSeconds = static_cast<int>(timeLeft);
+  shownSeconds = static_cast<int>(flow.timeLeft());
   timeLeftDigits = addDigitRow(timeBase, shownSeconds, Scale::Normal, {scaled(342), scaled(6)}, scaled(6),
                                {"timeLeftSprt", "timeLeftSprt", "timeLeftSprt"});
   for (size_t i = 0; i < timeLeftDigits.size(); ++i)
@@ -93,8 +91,8 @@ bool MainScene::createViews() {
 
   footer->setPosition(win.width - footer->getContentSize().width, bottomY);
   addChild(footer, 0, "footerSprt");
-  const DigitRow mission = addDigitRow(footer, missionNo, Scale::Normal, {scaled(512), scaled(18)}, scaled(6),
-                                       digitNames("mission%dSprt", 0));
+  const DigitRow mission = addDigitRow(footer, flow.missionNo(), Scale::Normal, {scaled(512), scaled(18)},
+                                       scaled(6), digitNames("mission%dSprt", 0));
   const float countY = mission[2] ? mission[2]->getPositionY() : scaled(18);
   addDigitRow(footer, getGSManager()->getTotalGames(), Scale::Half, {scaled(602), countY}, scaled(2),
               digitNames("mission%dSprt", 3));
@@ -138,22 +136,23 @@ void MainScene::initBall() {
 
 void MainScene::countDown() {
   TindrakelManager* manager = getTKManager();
-  auto cue = [this, manager](const char* sound, const char* frame) {
-    return engine::CallFunc::create([this, manager, sound, frame] {
-      if (sound) manager->playSound(sound);
-      showMask(frame);
+  auto say = [this, manager](const CountDownWord& word) {
+    return engine::CallFunc::create([this, manager, word] {
+      if (word.sound) manager->playSound(word.sound);
+      showMask(word.maskFrame);
     });
   };
+  const auto& words = MissionFlow::kCountDownWords;
   engine::Sequence* sequence = engine::Sequence::create({
-      engine::DelayTime::create(0.5),
-      cue(nullptr, "0401play_ready.png"),
-      engine::DelayTime::create(2),
-      cue("button17", "0402play_get.png"),
-      engine::DelayTime::create(1),
-      cue("button17", "0403play_set.png"),
-      engine::DelayTime::create(1),
-      cue("button02", "0404play_go.png"),
-      engine::DelayTime::create(1),
+      engine::DelayTime::create(words[0].delay),
+      say(words[0]),
+      engine::DelayTime::create(words[1].delay),
+      say(words[1]),
+      engine::DelayTime::create(words[2].delay),
+      say(words[2]),
+      engine::DelayTime::create(words[3].delay),
+      say(words[3]),
+      engine::DelayTime::create(MissionFlow::kGoToPlaySeconds),
       engine::CallFunc::create([this] {
         getMaskSprt()->setVisible(false);
         initBall();
@@ -172,7 +171,7 @@ void MainScene::startGame() {
     dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
   scheduleUpdate();
   setEnableButtons(true);
-  playState = PlayState::Playing;
+  flow.startPlay();
 }
 
 void MainScene::onAcceleration(void* scene, const engine::Acceleration& sample) {
@@ -180,7 +179,7 @@ void MainScene::onAcceleration(void* scene, const engine::Acceleration& sample) 
 }
 
 void MainScene::moveBall(const engine::Acceleration& sample) {
-  if (playState != PlayState::Playing) return;
+  if (!flow.isPlaying()) return;
   const BallMotion::Outcome outcome = ball.addSample(sample.x, sample.y);
   getBallSprt()->setPosition(ball.position());
   if (outcome == BallMotion::Outcome::HitWall) {
@@ -193,33 +192,32 @@ void MainScene::moveBall(const engine::Acceleration& sample) {
 
 void MainScene::burst() {
   stopPlay();
-  getGSManager()->setTimeLeft(timeLeft);
-  playState = PlayState::Burst;
-  getBombSprt()->setPosition(getBallSprt()->getPosition());
-  getBombSprt()->setVisible(true);
+  flow.burst();
+  showBurstAtBall();
   failedGame();
 }
 
 void MainScene::update(float dt) {
-  if (playState != PlayState::Playing) return;
-  timeLeft -= dt;
-  // The digits change once a second; the frames in between change nothing.
-  const int seconds = static_cast<int>(timeLeft);
-  if (seconds != shownSeconds) {
-    shownSeconds = seconds;
-    showDigits(timeLeftDigits, seconds, Scale::Normal);
-  }
-  if (timeLeft > 0) return;
-
-  playState = PlayState::TimeOver;
+  if (!flow.isPlaying()) return;
+  const bool timeOver = flow.tick(dt);
+  showTimeLeft();
+  if (!timeOver) return;
   stopPlay();
-  timeLeft = 0;
-  shownSeconds = 0;
-  showDigits(timeLeftDigits, 0, Scale::Normal);
-  getGSManager()->setTimeLeft(0);
+  showBurstAtBall();
+  failedGame();
+}
+
+void MainScene::showTimeLeft() {
+  // The digits change once a second; the frames in between change nothing.
+  const int seconds = static_cast<int>(flow.timeLeft());
+  if (seconds == shownSeconds) return;
+  shownSeconds = seconds;
+  showDigits(timeLeftDigits, seconds, Scale::Normal);
+}
+
+void MainScene::showBurstAtBall() {
   getBombSprt()->setPosition(getBallSprt()->getPosition());
   getBombSprt()->setVisible(true);
-  failedGame();
 }
 
 void MainScene::stopPlay() {
@@ -229,19 +227,14 @@ void MainScene::stopPlay() {
 
 void MainScene::failedGame() {
   getTKManager()->playSound("m-burst03");
-  GameSettingsManager* session = getGSManager();
-  if (playState == PlayState::TimeOver) {
+  if (flow.state() == PlayState::TimeOver) {
     showMask("04play_timeover.png");
-    for (int index = missionNo - 1; index < session->getTotalGames(); ++index)
-      setResult(index, GameResult::TimeOver);
-    session->setRestGames(0);
-    setBottomButton(kEndTag);
-  } else if (playState == PlayState::Burst) {
+  } else if (flow.state() == PlayState::Burst) {
     showMask("04play_failed.png");
-    setResult(missionNo - 1, GameResult::Failed);
-    session->setRestGames(session->getTotalGames() - missionNo);
-    setBottomButton(session->getRestGames() != 0 ? kNextTag : kEndTag);
+  } else {
+    return;
   }
+  setNextButton();
 }
 
 void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
@@ -253,15 +246,12 @@ void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
     return;
   }
 
-  GameSettingsManager* session = getGSManager();
-  playState = PlayState::Completed;
-  session->setTimeLeft(timeLeft);
+  // The completion face is enabled only while the mission is played.
+  if (!flow.complete()) return;
   stopPlay();
   showMask("04play_completed.png");
-  setResult(missionNo - 1, GameResult::Completed);
-  session->setRestGames(session->getTotalGames() - missionNo);
   getTKManager()->playSound("one10");
-  setBottomButton(session->getRestGames() >= 1 ? kNextTag : kEndTag);
+  setNextButton();
   setEnableButtons(true);
 }
 
@@ -275,8 +265,7 @@ void MainScene::pauseMainScene() { openAbortDialog(); }
 void MainScene::openAbortDialog() {
   if (findAlert()) return;
   setEnableButtons(false);
-  const PlayState old = playState;
-  playState = PlayState::Paused;
+  const PlayState old = flow.pause();
   if (old == PlayState::Playing) {
     stopPlay();
   } else {
@@ -297,11 +286,9 @@ void MainScene::openAbortDialog() {
 }
 
 void MainScene::resumeFrom(PlayState state) {
-  if (state == PlayState::CountDown || state == PlayState::Playing) {
-    playState = PlayState::CountDown;
+  if (flow.resume(state) == PlayState::CountDown) {
     countDown();
   } else {
-    playState = state;
     setEnableButtons(true);
   }
 }
@@ -345,6 +332,10 @@ void MainScene::onBackKey() {
   }
 }
 
+void MainScene::setNextButton() {
+  setBottomButton(flow.next() == MissionFlow::Next::Briefing ? kNextTag : kEndTag);
+}
+
 void MainScene::setBottomButton(int tag) {
   const auto first = static_cast<size_t>(tag);
   getBottomBtn()->setFaces(bottomBtnImgNames[first], bottomBtnImgNames[first + 1],
@@ -355,11 +346,6 @@ void MainScene::setBottomButton(int tag) {
 void MainScene::showMask(const char* frameName) {
   getMaskSprt()->setSpriteFrame(frameName);
   getMaskSprt()->setVisible(true);
-}
-
-void MainScene::setResult(int index, GameResult result) {
-  std::vector<GameResult>& results = getGSManager()->gameResults;
-  if (index >= 0 && static_cast<size_t>(index) < results.size()) results[static_cast<size_t>(index)] = result;
 }
 
 }  // namespace tindrakel

@@ -6,29 +6,22 @@
 // offers to abort the game.
 #pragma once
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "game/app/scene_base.h"
 #include "engine/event/acceleration.h"
 #include "game/scenes/play/ball_motion.h"
 #include "game/scenes/play/digit_row.h"
-#include "game/session/game_enums.h"
+#include "game/session/mission_flow.h"
 
 namespace tindrakel {
 
 class AlertLayer;
 
-enum class PlayState : int32_t {
-  CountDown = 0,  // initial; the count-down action runs
-  Playing = 1,    // ball and timer live
-  TimeOver = 2,
-  Burst = 3,      // the ball touched a wall
-  Completed = 4,  // the team pressed the completion button
-  Paused = 5,     // the abort dialog is shown
-};
-
 class MainScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, bottomBtn, BottomBtn)
   TK_RETAINED_PROPERTY(engine::Sprite, ballSprt, BallSprt)
@@ -58,6 +51,7 @@ class MainScene : public SceneBase {
   void topBtnAction(engine::Ref* sender);
   // The host paused the app: the abort dialog without the click sound.
   void pauseMainScene();
+  void onHostPause() override { pauseMainScene(); }
   void alertOkBtnAction(engine::Ref* sender);
   void alertCancelBtnAction(engine::Ref* sender);
   void setEnableButtons(bool enable) override;
@@ -66,9 +60,9 @@ class MainScene : public SceneBase {
   // The accelerometer handler; a plain function so a sample never allocates.
   static void onAcceleration(void* scene, const engine::Acceleration& sample);
 
-  PlayState getPlayState() const { return playState; }
-  int getMissionNo() const { return missionNo; }
-  float getTimeLeft() const { return timeLeft; }
+  PlayState getPlayState() const { return flow.state(); }
+  int getMissionNo() const { return flow.missionNo(); }
+  float getTimeLeft() const { return flow.timeLeft(); }
   const BallMotion& getBallMotion() const { return ball; }
 
  protected:
@@ -85,19 +79,20 @@ class MainScene : public SceneBase {
   // Back from the dialog: a count-down or play starts the count-down again,
   // a finished mission gets its buttons back.
   void resumeFrom(PlayState state);
+  // The faces and tag that lead on once the mission is over.
+  void setNextButton();
   void setBottomButton(int tag);
   void showMask(const char* frameName);
-  void setResult(int index, GameResult result);
+  void showBurstAtBall();
+  void showTimeLeft();
 
   DigitRow timeLeftDigits;
   std::array<engine::RefPtr<engine::Sprite>, BallMotion::kTrailLength> ballAuraSprts;
   std::array<std::string, 9> bottomBtnImgNames;
-  int missionNo = 0;
   int gameLevel = 0;
-  float timeLeft = 0;
   int shownSeconds = -1;
   BallMotion ball;
-  PlayState playState = PlayState::CountDown;
+  MissionFlow flow;
 };
 
 }  // namespace tindrakel

@@ -14,6 +14,9 @@ namespace tindrakel {
 class AlertLayer;
 
 class MissionScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, okBtn, OkBtn)
 

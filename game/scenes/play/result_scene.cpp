@@ -17,15 +17,17 @@
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/separate_digit.h"
+#include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
+#include "game/palette.h"
+#include "game/widgets/label_fit.h"
 
 namespace tindrakel {
 namespace {
 
 constexpr const char* kSheets[] = {"play_sprites.plist", "playresult_sprites.plist", "tools_sprites.plist",
                                    "digitalnum_sprites.plist"};
-constexpr engine::Color4B kTextColor{48, 75, 82, 255};
 constexpr float kLabelWidth = 350;
 constexpr float kLabelHeight = 48;
 constexpr float kMissionLineHeight = 40;
@@ -93,26 +95,17 @@ bool ResultScene::init() {
     showStoreError();
     return true;
   }
-  scoreGame();
+  const GameScore result = GameScore::of(*getGSManager());
+  allCompleted = result.allCompleted();
+  score = result.points();
   getRManager()->addDataToResults(getGSManager()->teamName, getGSManager()->getPlayers(), score);
+  std::vector<ResultsData> rows;
+  getRManager()->getResultsDataVec(&rows);
+  topScore = rows.empty() ? 0 : rows.front().score;
+  // The store is autoreleased and goes at the end of this frame.
+  setRManager(nullptr);
   createViews();
   return true;
-}
-
-void ResultScene::scoreGame() {
-  GameSettingsManager& session = *getGSManager();
-  const int missions = session.getTotalGames();
-  int completed = 0;
-  allCompleted = true;
-  for (int i = 0; i < missions; ++i) {
-    if (resultOf(session, i) == GameResult::Completed) {
-      ++completed;
-    } else {
-      allCompleted = false;
-    }
-  }
-  const auto timeBonus = static_cast<int32_t>(5.0f * session.getTimeLeft());
-  score = 10 * completed + timeBonus + (completed == missions ? 100 : 0) + 10 * session.gameLevel;
 }
 
 void ResultScene::showStoreError() {
@@ -153,11 +146,14 @@ void ResultScene::createViews() {
 
 engine::Label* ResultScene::addListLabel(engine::Node* container, const std::string& text, float fontSize,
                                          float boxHeight, const engine::Vec2& position, const char* name) {
-  engine::Label* label = engine::Label::createWithTTF(
-      text, FONT_FILE_NAME, scaled(fontSize), {scaled(kLabelWidth), scaled(boxHeight)},
-      engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  engine::Label* label = engine::Label::createWithTTF(text, FONT_FILE_NAME, scaled(fontSize));
   if (!label) return nullptr;
-  label->setTextColor(kTextColor);
+  // A line too wide for the list (only a stored team name can be) is drawn
+  // smaller until it fits, as in the ranking.
+  shrinkLabelToWidth(label, scaled(kLabelWidth));
+  label->setDimensions(scaled(kLabelWidth), scaled(boxHeight));
+  label->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+  label->setTextColor(palette::kInk);
   label->setAnchorPoint({0, 0});
   label->setPosition(position);
   container->addChild(label, 0, name);
@@ -176,7 +172,7 @@ void ResultScene::buildList(engine::Node* playArea) {
   const float viewHeight = title->getPositionY() - scaled(kListBottom);
   const float listHeight = scaled(40.0f * static_cast<float>(missions) + 396);
   auto* scroll = engine::ScrollView::create({scaled(kListWidth), viewHeight});
-  auto* container = engine::LayerColor::create({0, 0, 0, 0}, scaled(kListWidth), listHeight);
+  auto* container = engine::LayerColor::create(palette::kClear, scaled(kListWidth), listHeight);
   if (!scroll || !container) return;
   scroll->setDirection(engine::ScrollView::Direction::Vertical);
   scroll->setBounceable(true);
@@ -248,10 +244,7 @@ void ResultScene::buildList(engine::Node* playArea) {
     place.x += digit->getContentSize().width + scaled(kDigitGap);
   }
 
-  std::vector<ResultsData> rows;
-  getRManager()->getResultsDataVec(&rows);
-  const int best = rows.empty() ? 0 : rows.front().score;
-  addListLabel(container, formatNumber("%06d", best), kTextSize, kLabelHeight,
+  addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
                {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
 }
 

@@ -24,6 +24,10 @@ namespace tindrakel {
 class ResultsManager;
 
 class ResultScene : public SceneBase {
+  // Each TK_PROPERTY / TK_RETAINED_PROPERTY(Type, member, Name) line in this
+  // class declares a protected `member` with a virtual getName() and
+  // setName() (game/app/accessors.h); the retained kind holds a reference.
+  // Not owned, autoreleased: held only while the scene is being created.
   TK_PROPERTY(ResultsManager*, rManager, RManager)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, topBtn, TopBtn)
   TK_RETAINED_PROPERTY(engine::MenuItemSprite, endBtn, EndBtn)
@@ -48,14 +52,12 @@ class ResultScene : public SceneBase {
   void endResultScene();
   // The host paused the app: the header animation stops and hides for good.
   void pauseResultScene();
+  void onHostPause() override { pauseResultScene(); }
 
  protected:
   void onBackKey() override;
 
  private:
-  // 10 a completed mission, 5 a second left, 100 when all were completed,
-  // 10 a game level.
-  void scoreGame();
   void showStoreError();
   engine::Label* addListLabel(engine::Node* container, const std::string& text, float fontSize,
                               float boxHeight, const engine::Vec2& position, const char* name);
@@ -67,6 +69,8 @@ class ResultScene : public SceneBase {
 
   bool allCompleted = false;
   int32_t score = 0;
+  // The best stored score once this game's was added.
+  int32_t topScore = 0;
   bool headerAnimeFlag = false;
 };
 

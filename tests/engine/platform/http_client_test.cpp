@@ -153,6 +153,33 @@ TEST_F(HttpClientTest, StalledServerFailsAfterTheReadTimeOut) {
   EXPECT_FALSE(outcome->error.empty());
 }
 
+TEST_F(HttpClientTest, AnAnswerNotCompleteByTheDeadlineFails) {
+  struct Case {
+    const char* what;
+    size_t bytes;  // trickled at 4 a second: the read time-out never fires
+    int deadline;
+    bool succeed;
+  };
+  const Case cases[] = {
+      {"a trickle that ends within the deadline", 4, 5, true},
+      {"a trickle that would take 100 s", 400, 1, false},
+  };
+  // Longer than the short deadline, so only the deadline can end that one.
+  client.setTimeoutForRead(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.setTimeoutForTotal(c.deadline);
+    server.route("/trickle", Reply::trickle(std::string(c.bytes, 'x'), 4));
+    std::optional<Outcome> outcome = fetch(server.url("/trickle"));
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->succeed, c.succeed) << outcome->error;
+    EXPECT_EQ(outcome->body.size(), c.succeed ? c.bytes : 0);
+    if (!c.succeed) {
+      EXPECT_NE(outcome->error.find("timed out"), std::string::npos) << outcome->error;
+    }
+  }
+}
+
 TEST_F(HttpClientTest, ConnectionClosedWithoutAnswerFails) {
   server.route("/close", Reply::close());
   std::optional<Outcome> outcome = fetch(server.url("/close"));

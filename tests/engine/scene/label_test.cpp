@@ -1,4 +1,3 @@
-#include "engine/platform/engine_services.h"
 #include "engine/scene/label.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,8 @@
 
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/view.h"
-#include "engine/render/text_layout.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_files.h"
@@ -110,62 +109,6 @@ TEST_F(LabelTest, JapaneseTextMeasuresLikeAnyOther) {
   EXPECT_GT(label->getContentSize().height, 20);
 }
 
-// Every code point 10 pixels wide: the breaking rules alone decide.
-int tenPerCharacter(const std::string& text) {
-  int width = 0;
-  for (unsigned char byte : text)
-    if ((byte & 0xC0) != 0x80) width += 10;
-  return width;
-}
-
-TEST(TextLayoutTest, LinesBreakWhereTheRulesAllow) {
-  struct Case {
-    const char* text;
-    int wrapWidth;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"aa bb cc", 50, {"aa bb", "cc"}},
-      {"aa   bb", 30, {"aa", "bb"}},
-      {"abcdefgh", 30, {"abc", "def", "gh"}},
-      {"go abcdefgh", 40, {"go", "abcd", "efgh"}},
-      {"あいう。えお", 30, {"あい", "う。え", "お"}},
-      {"「あい」です", 30, {"「あ", "い」で", "す"}},
-      {"OKボタン", 30, {"OKボ", "タン"}},
-      {"line one\nline two", 0, {"line one", "line two"}},
-      {"first\n\nthird\n", 100, {"first", "", "third", ""}},
-      {"", 50, {}},
-      {"wide", 5, {"w", "i", "d", "e"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::vector<TextLine> lines;
-    breakLines(c.text, c.wrapWidth, tenPerCharacter, lines);
-    std::vector<std::string> texts;
-    for (const TextLine& line : lines) {
-      texts.push_back(line.text);
-      EXPECT_EQ(line.width, tenPerCharacter(line.text));
-    }
-    EXPECT_EQ(texts, c.lines);
-  }
-}
-
-TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
-  const std::string kReplacement = "\xEF\xBF\xBD";
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain", "plain"},
-      {"\xE3\x83\x81\xE3\x83\xBC\xE3\x83\xA0", "\xE3\x83\x81\xE3\x83\xBC\xE3\x83\xA0"},
-      {"\xFF", kReplacement},
-      {"abc\xC3", "abc" + kReplacement},
-      {"\xC0\xAF", kReplacement + kReplacement},                                        // overlong "/"
-      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},                     // a lone surrogate
-      {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},  // past U+10FFFF
-      {std::string("a\0b", 3), "a" + kReplacement + "b"},
-      {"\xE3\x83", kReplacement + kReplacement},
-  };
-  for (const auto& [input, clean] : cases) EXPECT_EQ(sanitizeUtf8(input), clean);
-}
-
 TEST_F(LabelTest, InvalidUtf8IsShownNotFatal) {
   const std::string inputs[] = {"\xFF\xFE",          "Team \xC3",
                                 "\xED\xA0\x80 name", std::string("a\0b", 3),
@@ -233,6 +176,49 @@ TEST_F(LabelTest, TextTooLargeForATextureIsMeasuredButNotDrawn) {
   testing_support::LogCapture log;
   EXPECT_EQ(label->getRenderedTexture(), nullptr);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(LabelTest, FittingAndCuttingAgreeWithTheWholeTextsWidth) {
+  struct Case {
+    std::string text;
+    float size;
+    float width;
+  };
+  const Case cases[] = {
+      {"Super Team", 30, 216},
+      {"Super Team", 30, 100},
+      {"東京タワー探検隊だよ", 30, 216},
+      {"a＿b＿c", 24, 40},
+      {"first line\nand a longer second one", 20, 120},
+      {std::string(200, 'W'), 12, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.size));
+    Label* label = make(c.text, c.size);
+    EXPECT_EQ(label->fitsWidthAt(c.size, c.width), label->getTextSize().width <= c.width);
+    const std::string cut = label->textCutToWidth(c.size, c.width);
+    ASSERT_TRUE(cut.ends_with("…"));
+    EXPECT_LE(make(cut, c.size)->getTextSize().width, c.width);
+    const std::string shown = cut.substr(0, cut.size() - std::string("…").size());
+    const std::string firstLine = c.text.substr(0, c.text.find('\n'));
+    ASSERT_TRUE(firstLine.starts_with(shown));
+    if (shown.size() < firstLine.size()) {
+      // One character more would not have fitted.
+      const size_t next = advanceCodePoints(firstLine, shown.size(), 1);
+      EXPECT_GT(make(firstLine.substr(0, next) + "…", c.size)->getTextSize().width, c.width);
+    }
+  }
+}
+
+TEST_F(LabelTest, AMillionCharactersCostAboutWhatCanBeShown) {
+  const std::string text(1000000, 'W');
+  const uint64_t before = Label::measuredBytes();
+  Label* label = make(text, 30);
+  EXPECT_GT(label->getTextSize().width, Texture::kMaxSide);
+  EXPECT_FALSE(label->fitsWidthAt(1, 216));
+  const std::string cut = label->textCutToWidth(1, 216);
+  EXPECT_LT(cut.size(), 1000u);
+  EXPECT_LT(Label::measuredBytes() - before, 100000u);
 }
 
 TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneLogLine) {

@@ -117,6 +117,21 @@ TEST_F(ScrollViewTest, AnAnimatedOffsetEasesToTheTargetAndThenRests) {
   EXPECT_GT(delegate.offsets[0] + 300, delegate.offsets[1] - delegate.offsets[0]);
 }
 
+TEST_F(ScrollViewTest, WheelTurnsGlideWithinTheLimitsAndAddUp) {
+  EXPECT_TRUE(view->scrollBy({50, 80}));  // a vertical view takes only the vertical part
+  EXPECT_TRUE(view->scrollBy({0, 80}));   // before the first has arrived
+  runUntilRest(1);
+  EXPECT_EQ(view->getContentOffset(), Vec2(0, -140));
+  EXPECT_TRUE(view->scrollBy({0, 400}));  // past the top limit: stops there
+  runUntilRest(1);
+  EXPECT_EQ(offsetY(), 0);
+  EXPECT_FALSE(view->scrollBy({0, 80})) << "at the limit already";
+  EXPECT_EQ(delegate.offsets.back(), 0);
+  view->setTouchEnabled(false);
+  EXPECT_FALSE(view->scrollBy({0, -80}));
+  EXPECT_EQ(offsetY(), 0);
+}
+
 TEST_F(ScrollViewTest, DraggingMovesTheContentAlongItsDirectionOnly) {
   drag({200, 300}, {260, 400}, 0.5);
   EXPECT_EQ(view->getContentOffset().x, 0);

@@ -5,19 +5,26 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "game/app/consent_helper.h"
 #include "game/app/native_entry_points.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
+#include "engine/scene/transition.h"
+#include "game/results/ranking_scene.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/main_scene.h"
+#include "game/scenes/play/mission_scene.h"
 #include "game/scenes/play/result_scene.h"
 #include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {
@@ -148,6 +155,33 @@ TEST_F(LaunchTest, LaterLaunchesKeepWhatThePlayersChanged) {
   EXPECT_FALSE(TindrakelManager::getInstance()->soundOnFlag);
 }
 
+TEST_F(LaunchTest, AStoredLaunchCountNeverOverflowsNorStartsTheFirstLaunchAgain) {
+  struct Case {
+    int count;
+    int mark;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (const Case& c : {Case{-1, 1}, Case{std::numeric_limits<int>::min(), 1}, Case{kMax, kMax},
+                        Case{kMax - 1, kMax}, Case{0, 1}, Case{6, 7}}) {
+    SCOPED_TRACE(c.count);
+    std::filesystem::remove_all(folder);
+    launch();
+    SettingsStore& store = SettingsStore::shared();
+    store.setStringForKey("KEY_TEAM_NAME", "Blue Otters");
+    store.setStringForKey(resultsKey(0), "Blue Otters_004_000321");
+    store.setIntegerForKey("KEY_LAUNCH_COUNT", c.count);
+    store.flush();
+
+    launch();
+    EXPECT_EQ(store.getIntegerForKey("KEY_LAUNCH_TIME", 0), c.mark);
+    // The launch after it is no first launch: the results and the name stay.
+    launch();
+    EXPECT_EQ(store.getIntegerForKey("KEY_LAUNCH_TIME", 0), c.mark);
+    EXPECT_EQ(store.getStringForKey(resultsKey(0), ""), "Blue Otters_004_000321");
+    EXPECT_EQ(store.getStringForKey("KEY_TEAM_NAME", ""), "Blue Otters");
+  }
+}
+
 using TindrakelManagerTest = testing_support::GameFixture;
 
 TEST_F(TindrakelManagerTest, PlaysSoundsOnlyWhileSoundIsOn) {
@@ -231,6 +265,73 @@ TEST_F(TindrakelManagerTest, PauseOnTheResultStopsItsAnimation) {
   EXPECT_EQ(result->getAnimateHeaderSprt()->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(runningLayerAs<tindrakel::ResultScene>(), result);
 }
+
+// The host pausing the app while a scene slides in, some time after the tap
+// that started the slide.
+class PauseDuringSlideTest : public testing_support::GameFixture,
+                             public ::testing::WithParamInterface<double> {
+ protected:
+  void pauseDuringTheSlide() {
+    step(GetParam());
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(engine::Director::shared().getRunningScene()), nullptr);
+    tindrakel::pauseTK();
+    step(0.6);  // the slide ends
+  }
+};
+
+TEST_P(PauseDuringSlideTest, IntoPlayTheAbortDialogOpensOncePlayIsBuilt) {
+  startManager();
+  tindrakel::GameSettingsManager::getInstance()->countGamesWithPlayers(3);
+  runScene(tindrakel::MissionScene::createScene());
+  auto* briefing = runningLayerAs<tindrakel::MissionScene>();
+  ASSERT_NE(briefing, nullptr);
+  tap(briefing->getOkBtn());
+  pauseDuringTheSlide();
+
+  auto* play = runningLayerAs<tindrakel::MainScene>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->getPlayState(), tindrakel::PlayState::Paused);
+  auto* alert = dynamic_cast<tindrakel::AlertLayer*>(play->getChildByName("alert"));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->getTag(), static_cast<int>(tindrakel::PlayState::CountDown));
+  // The game goes on: cancelling counts the first mission down.
+  ASSERT_NE(tindrakel::GameSettingsManager::existingInstance(), nullptr);
+  EXPECT_EQ(tindrakel::GameSettingsManager::existingInstance()->getRestGames(), 2);
+  tap(alert->getCancelBtn());
+  EXPECT_EQ(play->getPlayState(), tindrakel::PlayState::CountDown);
+  step(6);
+  EXPECT_EQ(play->getPlayState(), tindrakel::PlayState::Playing);
+}
+
+TEST_P(PauseDuringSlideTest, IntoTheResultItsAnimationPausesAndLeavingItEndsTheGame) {
+  startManager();
+  startGame();
+  engine::SpriteFrameCache::shared().addSpriteFramesWithFile("digitalnum_sprites.plist");
+  tindrakel::GameSettingsManager::existingInstance()->setRestGames(1);  // the last mission
+  runScene(tindrakel::MainScene::createScene());
+  step(6);
+  auto* play = runningLayerAs<tindrakel::MainScene>();
+  ASSERT_NE(play, nullptr);
+  tap(play->getBottomBtn());  // completed
+  ASSERT_EQ(play->getBottomBtn()->getTag(), tindrakel::MainScene::kEndTag);
+  tap(play->getBottomBtn());
+  pauseDuringTheSlide();
+
+  auto* result = runningLayerAs<tindrakel::ResultScene>();
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result->getAnimateHeaderSprt(), nullptr);
+  EXPECT_FALSE(result->getAnimateHeaderSprt()->isVisible());
+  EXPECT_EQ(result->getAnimateHeaderSprt()->getNumberOfRunningActions(), 0u);
+  tap(result->getEndBtn());
+  step(0.6);
+  EXPECT_NE(runningLayerAs<tindrakel::RankingScene>(), nullptr);
+  EXPECT_EQ(tindrakel::GameSettingsManager::existingInstance(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheTap, PauseDuringSlideTest, ::testing::Values(1.0 / 60, 0.1),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return std::string(info.param < 0.05 ? "OneFrame" : "ATenthOfASecond");
+                         });
 
 TEST_F(TindrakelManagerTest, PauseBeforeTheManagerExistsCreatesIt) {
   engine::Director::shared().setViewCreated(true);

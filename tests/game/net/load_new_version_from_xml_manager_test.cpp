@@ -48,6 +48,7 @@ class VersionCheckTest : public testing_support::GameFixture {
     LoadNewVersionFromXmlManager::setURL(defaultUrl);
     LoadNewVersionFromXmlManager::setTimeoutSecondsForTests(60);
     engine::HttpClient::shared().setAllowPlainHttp(false);
+    engine::HttpClient::shared().setTimeoutForTotal(engine::HttpClient::kDefaultTimeoutForTotal);
     GameFixture::TearDown();
   }
 
@@ -171,6 +172,17 @@ TEST_F(VersionCheckTest, AServerThatNeverAnswersFailsAfterTheTimeOut) {
   ASSERT_TRUE(server.waitForRequests(1, 10));
   ASSERT_TRUE(waitForOutcome(15));
   EXPECT_EQ(recorder.outcomes, std::vector<LoadXmlErrorNo>{LoadXmlErrorNo::LoadFailed});
+  EXPECT_TRUE(logs.contains("Failed to load xml."));
+}
+
+TEST_F(VersionCheckTest, AServerThatTricklesFailsAtTheDeadline) {
+  // 4 bytes a second never trip the read time-out; only the deadline ends it.
+  engine::HttpClient::shared().setTimeoutForTotal(1);
+  server.route("/android.xml", Reply::trickle(versionDocument("1.6"), 4));
+  LoadNewVersionFromXmlManager* manager = startCheck();
+  ASSERT_TRUE(waitForOutcome(15));
+  EXPECT_EQ(recorder.outcomes, std::vector<LoadXmlErrorNo>{LoadXmlErrorNo::LoadFailed});
+  EXPECT_EQ(manager->getNewVersion(), 0.0f);
   EXPECT_TRUE(logs.contains("Failed to load xml."));
 }
 

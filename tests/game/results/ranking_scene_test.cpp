@@ -46,6 +46,13 @@ TEST_F(RankingSceneTest, FreshInstallShowsTenPlaceholderRows) {
   EXPECT_EQ(runningLayerAs<RankingScene>()->getLoading(), nullptr);
 }
 
+TEST_F(RankingSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {
+  startManager();
+  RankingScene* scene = showRanking();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRManager(), nullptr);
+}
+
 TEST_F(RankingSceneTest, NumbersArePaddedWithLeadingZeros) {
   startManager();
   testing_support::storeResultsRecord(0, "Team_005_001234");
@@ -94,6 +101,23 @@ TEST_F(RankingSceneTest, AWideNameIsDrawnSmallerUntilItFits) {
   EXPECT_EQ(label("team", 1)->getFontSize(), 30);
   EXPECT_EQ(label("team", 2)->getFontSize(), 1);
   EXPECT_EQ(label("player", 0)->getFontSize(), 30);
+}
+
+TEST_F(RankingSceneTest, AMillionCharacterNameIsCutToItsBoxAtTheSmallestSize) {
+  startManager();
+  testing_support::storeResultsRecord(0, std::string(1000000, 'W') + "_004_000350");
+  const uint64_t measured = engine::Label::measuredBytes();
+  showRanking();
+
+  engine::Label* team = label("team", 0);
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->getFontSize(), 1);
+  EXPECT_TRUE(team->getString().starts_with("WWW"));
+  EXPECT_TRUE(team->getString().ends_with("…"));
+  EXPECT_LE(team->getTextSize().width, 216);
+  // Fewer bytes measured than the name has: no size measured it whole.
+  EXPECT_LT(engine::Label::measuredBytes() - measured, 1000000u);
+  EXPECT_EQ(text("score", 0), "000350");
 }
 
 TEST_F(RankingSceneTest, BackKeyLeadsToTheTitle) {

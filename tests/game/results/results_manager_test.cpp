@@ -122,6 +122,26 @@ TEST_F(ResultsStoreTest, AResultEqualToTheLastRowStillGetsIn) {
   expectRow(rows[9], "Last", 5, 91);
 }
 
+TEST_F(ResultsStoreTest, AResultIsRankedIntoTheRowsAsStoredNotAsTheManagerLoadedThem) {
+  startManager();
+  ResultsManager* result = ResultsManager::createResultsManager();
+  ResultsManager* other = ResultsManager::createResultsManager();  // loaded before either adds
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(other, nullptr);
+  other->addDataToResults("Alpha", 4, 350);
+  result->addDataToResults("Beta", 3, 200);
+
+  const std::vector<ResultsData> rows = loadRows();
+  ASSERT_EQ(rows.size(), 10u);
+  expectRow(rows[0], "Alpha", 4, 350);
+  expectRow(rows[1], "Beta", 3, 200);
+  expectRow(rows[2], "----------", 0, 0);
+  // The manager's own rows are those it stored.
+  const std::vector<ResultsData> own = rowsOf(result);
+  ASSERT_EQ(own.size(), 10u);
+  expectRow(own[0], "Alpha", 4, 350);
+}
+
 struct DamagedCase {
   const char* name;
   const char* record;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 
 namespace {
@@ -141,6 +142,24 @@ TEST_F(GameSettingsManagerTest, ClearingResetsTheGameAndReadsTheStore) {
   EXPECT_EQ(session().getGoByNum(), GoByNum::None);
   EXPECT_EQ(session().gameLevel, 5);
   EXPECT_EQ(session().teamName, "Foxes");
+}
+
+TEST_F(GameSettingsManagerTest, AStoredLevelOutsideOneToFiveIsHeldToItAndMendedInTheStore) {
+  struct Case {
+    int stored;
+    int level;
+  };
+  // Levels the settings never store: a score digit without a picture, a
+  // negative digit frame, and a score or ball speed that overflow.
+  for (const Case& c : {Case{1000, 5}, Case{-100, 1}, Case{0, 1}, Case{214748364, 5},
+                        Case{std::numeric_limits<int>::max(), 5}, Case{std::numeric_limits<int>::min(), 1},
+                        Case{1, 1}, Case{4, 4}, Case{5, 5}}) {
+    SCOPED_TRACE(c.stored);
+    GameSettingsManager::destroyInstance();
+    engine::SettingsStore::shared().setIntegerForKey(tindrakel::KEY_GAME_LEVEL, c.stored);
+    EXPECT_EQ(session().gameLevel, c.level);
+    EXPECT_EQ(engine::SettingsStore::shared().getIntegerForKey(tindrakel::KEY_GAME_LEVEL, 0), c.level);
+  }
 }
 
 TEST_F(GameSettingsManagerTest, DestroyedSessionComesBackFresh) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 
 namespace testing_support {

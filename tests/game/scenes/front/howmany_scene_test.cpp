@@ -4,6 +4,7 @@
 
 #include "game/app/constants.h"
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
@@ -134,7 +135,6 @@ TEST_F(HowmanySceneTest, LowLinesBecomeFullWidthInTheBoxTheStoreAndThePanel) {
   typeName("a_b_c");
   EXPECT_EQ(box()->getText(), "a＿b＿c");
   EXPECT_EQ(scene()->getTeamName(), "a＿b＿c");
-  EXPECT_EQ(tindrakel::replaceLowLines("__x__"), "＿＿x＿＿");
   choose(3);
   tapOk();
   ASSERT_TRUE(scene()->isPrepared());
@@ -242,6 +242,14 @@ TEST_F(HowmanySceneTest, SecondOkOpensTheFirstBriefing) {
   step(0.6);
   EXPECT_EQ(runningLayer()->getName(), "missionScene");
   EXPECT_EQ(GameSettingsManager::getInstance()->getRestGames(), 3);
+}
+
+TEST_F(HowmanySceneTest, AStoredMillionCharacterNameIsCutToTheLongestThatCanBeTyped) {
+  engine::SettingsStore::shared().setStringForKey(tindrakel::KEY_TEAM_NAME, std::string(1000000, 'W'));
+  const uint64_t measured = engine::Label::measuredBytes();
+  runScene(HowmanyScene::createScene());
+  EXPECT_EQ(box()->getText(), "WWWWWWWWWW");
+  EXPECT_LT(engine::Label::measuredBytes() - measured, 1000000u);
 }
 
 TEST_F(HowmanySceneTest, TheNextVisitShowsTheStoredName) {

@@ -329,6 +329,32 @@ TEST_F(MensekiSceneTest, OnAndroidTheLaunchEndKeepsAgreeWaitingForTheConsentAnsw
   EXPECT_TRUE(scene->getAgreeBtn()->isEnabled());
 }
 
+TEST_F(MensekiSceneTest, OnAndroidConsentAskedUnderTheLaunchPictureCannotBeAnsweredUntilItGoes) {
+  device.platform = engine::TargetPlatform::Android;
+  MensekiScene* scene = start(LocalHttpServer::Reply::withBody(versionDocument("1.5")));
+  ASSERT_NE(scene, nullptr);
+  step(0.5);
+  tindrakel::TindrakelManager::getInstance()->appearConsentAlert();
+  ASSERT_NE(scene->getLaunchSprt(), nullptr);
+  ASSERT_NE(scene->getConsentLayer(), nullptr);
+  // The dialog lies under the launch picture: a tap there answers nothing.
+  tap(scene->getConsentAgreeBtn());
+  tap(scene->getConsentLinkBtn());
+  EXPECT_TRUE(hostCalls.empty());
+  EXPECT_TRUE(device.openedUrls.empty());
+  EXPECT_NE(scene->getConsentLayer(), nullptr);
+
+  step(2.6);
+  ASSERT_EQ(scene->getLaunchSprt(), nullptr);
+  for (engine::MenuItemSprite* button :
+       {scene->getConsentDisagreeBtn(), scene->getConsentAgreeBtn(), scene->getConsentLinkBtn()}) {
+    EXPECT_TRUE(button->isEnabled());
+  }
+  tap(scene->getConsentAgreeBtn());
+  EXPECT_EQ(hostCalls, std::vector<std::string>{"acceptNonpersonalizedAd"});
+  EXPECT_EQ(scene->getConsentLayer(), nullptr);
+}
+
 TEST_F(MensekiSceneTest, ThePrivacyPolicyOpensAndTheDialogStays) {
   MensekiScene* scene = showDisclaimer();
   scene->appearConsentAlert();

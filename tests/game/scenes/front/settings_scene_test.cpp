@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/tindrakel_manager.h"
+#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/menu_item.h"
 #include "game/session/game_settings_manager.h"

@@ -375,11 +375,7 @@ TEST_F(MainSceneTest, LayoutFollowsTheScreen) {
                         Case{{720, 1560}, "playarea_long.png", 60, 20, 170},
                         Case{{768, 1024}, "playarea_short.png", 0, 0, 110}}) {
     SCOPED_TRACE(c.playArea + std::to_string(static_cast<int>(c.frame.height)));
-    engine::Director::shared().reset();
-    tindrakel::GameSettingsManager::destroyInstance();
-    tindrakel::TindrakelManager::destroyInstance();
-    startManager(c.frame);
-    startSession(3);
+    relaunchOn(c.frame, 3);
     runScene(MainScene::createScene());
     const float r = tindrakel::TindrakelManager::getInstance()->getRatio();
     const engine::Size win = engine::Director::shared().getWinSize();

@@ -134,11 +134,7 @@ TEST_F(MissionSceneTest, LayoutFollowsTheScreen) {
                         Case{{720, 1280}, "playarea_long.png", 0, 0, 110},
                         Case{{768, 1024}, "playarea_short.png", 0, 0, 110}}) {
     SCOPED_TRACE(c.frame.height);
-    engine::Director::shared().reset();
-    GameSettingsManager::destroyInstance();
-    tindrakel::TindrakelManager::destroyInstance();
-    startManager(c.frame);
-    startSession(3);
+    relaunchOn(c.frame, 3);
     runScene(MissionScene::createScene());
     const float r = tindrakel::TindrakelManager::getInstance()->getRatio();
     const engine::Size win = engine::Director::shared().getWinSize();

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/scenes/play/main_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "tests/support/game/game_fixture.h"
@@ -29,6 +30,15 @@ class PlayFixture : public GameFixture {
     return session;
   }
   static tindrakel::GameSettingsManager& session() { return *tindrakel::GameSettingsManager::getInstance(); }
+  // Ends the scenes and managers of the phone before, as a new launch on
+  // another phone would, and starts a game for players on this frame.
+  void relaunchOn(engine::Size frame, int players) {
+    engine::Director::shared().reset();
+    tindrakel::GameSettingsManager::destroyInstance();
+    tindrakel::TindrakelManager::destroyInstance();
+    startManager(frame);
+    startSession(players);
+  }
 
   tindrakel::MainScene* play() const { return runningLayerAs<tindrakel::MainScene>(); }
   // Runs the play scene and steps through its count-down.

@@ -169,6 +169,34 @@ INSTANTIATE_TEST_SUITE_P(Games, ResultListTest,
                                          ListCase{"OneMissionDoubleSize", 2, {1080, 1920}, 872, true}),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
+TEST_F(ResultSceneTest, ANameTooLongForTheListIsDrawnSmallerAndAMillionCharactersAreCut) {
+  struct Case {
+    std::string name;
+    bool shrinks;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Team", false, false},
+      {"ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ", true, false},
+      {std::string(1000000, 'W'), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 20));
+    startManager();
+    finishGame(3, {C, C}, 10, 2);
+    GameSettingsManager::getInstance()->teamName = c.name;
+    const uint64_t measured = engine::Label::measuredBytes();
+    ASSERT_NE(showResult(), nullptr);
+    auto* team = dynamic_cast<engine::Label*>(list()->getChildByName("teamNameLabel"));
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->getFontSize() < 30, c.shrinks);
+    EXPECT_EQ(team->getString().ends_with("…"), c.cut);
+    EXPECT_LE(team->getTextSize().width, 350);
+    EXPECT_EQ(team->getDimensions(), engine::Size(350, 48));
+    EXPECT_LT(engine::Label::measuredBytes() - measured, 1000000u);
+  }
+}
+
 TEST_F(ResultSceneTest, BestScoreIsTheNewScoreOnlyWhenItSetsARecord) {
   startManager();
   finishGame(4, {C, C, C}, 42.5f, 3);
@@ -180,6 +208,15 @@ TEST_F(ResultSceneTest, BestScoreIsTheNewScoreOnlyWhenItSetsARecord) {
   showResult();
   EXPECT_EQ(text("topScoreLabel"), "000999");
   EXPECT_EQ(testing_support::storedResultsRecord(1), "Team_004_000372");
+}
+
+TEST_F(ResultSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {
+  startManager();
+  finishGame(3, {C, C}, 20, 2);
+  ResultScene* scene = showResult();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRManager(), nullptr);
+  EXPECT_EQ(text("topScoreLabel"), "000240");
 }
 
 TEST_F(ResultSceneTest, HostPauseHidesTheAnimationForGoodAndTheEndButtonStillWorks) {

@@ -1,0 +1,40 @@
+// The strip listing the window's controls (F1), laid over the top of the
+// game's picture. It is no part of the scene tree: this renderer passes
+// every call to the window's renderer and, while the strip is shown, draws
+// it into each frame after the scene and before the frame is shown.
+// Screenshots draw the scene alone, so they never hold it.
+#pragma once
+#include "engine/core/ref_ptr.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/label.h"
+
+namespace desktop {
+
+class ControlsOverlay final : public engine::Renderer {
+ public:
+  explicit ControlsOverlay(engine::Renderer& window) : window_(window) {}
+
+  void setShown(bool shown) { shown_ = shown; }
+  bool isShown() const { return shown_; }
+
+  void beginFrame() override { window_.beginFrame(); }
+  void endFrame() override;
+  void drawTexture(engine::Texture& texture, const engine::Rect& source, const engine::Rect& destination,
+                   float alpha, bool rotated) override {
+    window_.drawTexture(texture, source, destination, alpha, rotated);
+  }
+  void fillRect(const engine::Rect& destination, const engine::Color4B& color, float alpha) override {
+    window_.fillRect(destination, color, alpha);
+  }
+  void pushClip(const engine::Rect& destination) override { window_.pushClip(destination); }
+  void popClip() override { window_.popClip(); }
+
+ private:
+  void drawStrip();
+
+  engine::Renderer& window_;
+  engine::RefPtr<engine::Label> text_;  // made at the first strip drawn, once the font can be found
+  bool shown_ = false;
+};
+
+}  // namespace desktop

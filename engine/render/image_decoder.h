@@ -1,0 +1,58 @@
+// Picture files to RGBA8 pixels. The program decodes with SDL_image
+// (engine/backend/sdl); another platform links its own decoder instead (a
+// browser can decode for a web build). The picture loader's worker decodes
+// while the main thread may decode too, so decode() must allow calls from
+// any thread, several at once.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Pixels a decoder made: RGBA8, rows of width * 4 bytes, top row first.
+// They are freed the way their maker allocated them.
+class DecodedPixels {
+ public:
+  using Free = void (*)(void* owner);
+  DecodedPixels() = default;
+  DecodedPixels(uint8_t* pixels, int width, int height, void* owner, Free free);
+  DecodedPixels(DecodedPixels&& other) noexcept;
+  DecodedPixels& operator=(DecodedPixels&& other) noexcept;
+  DecodedPixels(const DecodedPixels&) = delete;
+  DecodedPixels& operator=(const DecodedPixels&) = delete;
+  ~DecodedPixels();
+
+  // Uninitialised pixels of that size from the heap; empty when there is no memory.
+  static DecodedPixels allocate(int width, int height);
+
+  uint8_t* data() const { return pixels_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  size_t byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+  bool empty() const { return pixels_ == nullptr; }
+  // No pixel is even partly transparent.
+  bool isOpaque() const;
+
+ private:
+  uint8_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  void* owner_ = nullptr;
+  Free free_ = nullptr;
+};
+
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  // Empty, with a log line, when the file cannot be read as a picture.
+  virtual DecodedPixels decode(const std::string& fullPath) = 0;
+
+  // The platform's decoder, made on first use and kept for the process.
+  static ImageDecoder& shared();
+};
+
+// Made by the platform's backend (engine/backend/sdl in the program).
+std::unique_ptr<ImageDecoder> makePlatformImageDecoder();
+
+}  // namespace engine

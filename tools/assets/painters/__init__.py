@@ -1,0 +1,1 @@
+"""Painters, one module per screen; each returns the frames of its sheets."""
