@@ -8,11 +8,12 @@
 #include <istream>
 #include <ostream>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "desktop/file_writing.h"
+#include "desktop/frame_clock.h"
 #include "desktop/node_dump.h"
+#include "desktop/options.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node_path.h"
@@ -82,7 +83,7 @@ void Automation::stepFrames(int frames) {
     // While an answer from the network is awaited, game time keeps to the
     // clock, so the answer arrives after as much game time as on a phone.
     if (engine::HttpClient::shared().pendingCount() > 0)
-      std::this_thread::sleep_until(lastFrame_ + kFrameDuration);
+      sleepUntil(lastFrame_ + kFrameDuration);
     lastFrame_ = std::chrono::steady_clock::now();
     host_.runFrame(kFrameSeconds, tilt_);
   }
@@ -206,7 +207,7 @@ std::string Automation::run(const ScriptCommand& command) {
   return {};
 }
 
-int runScriptFile(DesktopHost& host, const std::string& path, std::ostream& errors) {
+int runScriptFile(AutomationHost& host, const std::string& path, std::ostream& errors) {
   std::ifstream file(path);
   if (!file) {
     errors << "tindrakel: cannot read the script " << path << ": " << std::strerror(errno) << "\n";
@@ -245,7 +246,7 @@ int runScriptFile(DesktopHost& host, const std::string& path, std::ostream& erro
   return kExitOk;
 }
 
-int runScriptStream(DesktopHost& host, std::istream& in, std::ostream& out) {
+int runScriptStream(AutomationHost& host, std::istream& in, std::ostream& out) {
   Automation automation(host);
   std::string text;
   while (!host.endRequested() && std::getline(in, text)) {

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "desktop/desktop_host.h"
+#include "desktop/automation_host.h"
 #include "desktop/script_reader.h"
 #include "engine/event/acceleration.h"
 #include "engine/math/geometry.h"
@@ -23,7 +23,7 @@ inline constexpr std::chrono::microseconds kFrameDuration{16667};
 
 class Automation {
  public:
-  explicit Automation(DesktopHost& host) : host_(host) {}
+  explicit Automation(AutomationHost& host) : host_(host) {}
 
   // Carries the command out, with the frames it takes (input is followed by
   // one frame, so its effect is drawn); empty when it succeeded, else why not.
@@ -40,7 +40,7 @@ class Automation {
   std::string deleteBackward();
   std::string expectScene(const std::string& name) const;
 
-  DesktopHost& host_;
+  AutomationHost& host_;
   engine::Acceleration tilt_{0, 0, -1, 0};
   std::chrono::steady_clock::time_point lastFrame_;
 };
@@ -53,9 +53,9 @@ engine::Node* findVisibleNode(const std::string& path, std::string& reason);
 // Runs every command of the script file (all lines are read first, so a
 // mistake on any line stops the run before it starts). Failures are written
 // to `errors` as "LINE: COMMAND: REASON". Returns the exit status.
-int runScriptFile(DesktopHost& host, const std::string& path, std::ostream& errors);
+int runScriptFile(AutomationHost& host, const std::string& path, std::ostream& errors);
 // Reads commands one at a time and answers each on `out` with "ok" or
 // "error: REASON" once it has taken effect. Ends with 0 at end of input.
-int runScriptStream(DesktopHost& host, std::istream& in, std::ostream& out);
+int runScriptStream(AutomationHost& host, std::istream& in, std::ostream& out);
 
 }  // namespace desktop

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +13,7 @@
 #include <vector>
 
 #include "desktop/desktop_device.h"
-#include "desktop/file_writing.h"
-#include "desktop/png_encoding.h"
+#include "desktop/frame_capture.h"
 #include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -293,30 +291,15 @@ void DesktopHost::toggleFullscreen() {
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
 }
 
-bool DesktopHost::listensForTilt() const {
-  return engine::Director::shared().getEventDispatcher().listenerCount(
-             engine::EventListener::Type::Acceleration) > 0;
-}
+bool DesktopHost::listensForTilt() const { return gameListensForTilt(); }
 
 void DesktopHost::runFrame(float dt, TiltSampler& tilt) {
-  engine::Director& director = engine::Director::shared();
-  const int samples = sampleClock_.samplesIn(dt);
-  for (int i = 1; i <= samples && director.isAnimating() && listensForTilt(); ++i) {
-    const double fraction = static_cast<double>(i) / samples;
-    engine::Acceleration sample = tilt.readingAt(fraction);
-    sample.timestamp = gameTime_ + dt * fraction;
-    director.getEventDispatcher().dispatchAcceleration(sample);
-  }
-  director.mainLoop(dt);
+  runEngineFrame(dt, tilt, sampleClock_, gameTime_);
   gameTime_ += dt;
 }
 
 void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
-  struct Steady final : TiltSampler {
-    explicit Steady(const engine::Acceleration& reading) : reading(reading) {}
-    engine::Acceleration readingAt(double) override { return reading; }
-    const engine::Acceleration& reading;
-  } steady(reading);
+  SteadyTilt steady(reading);
   runFrame(dt, steady);
 }
 
@@ -342,15 +325,7 @@ bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
     error = "nothing to draw with";
     return false;
   }
-  engine::Director::shared().drawScene(*renderer_);
-  std::vector<uint8_t> rgba;
-  int width = 0, height = 0;
-  if (!renderer_->readPixels(rgba, width, height)) {
-    error = "cannot read the frame back (see the line above)";
-    return false;
-  }
-  std::string png;
-  return encodePng(rgba, width, height, png, error) && writeFile(path, png, error);
+  return saveFramePng(*renderer_, path, error);
 }
 
 }  // namespace desktop

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "desktop/app_hooks.h"
+#include "desktop/automation_host.h"
 #include "desktop/controls_overlay.h"
+#include "desktop/engine_frame.h"
 #include "desktop/host_input.h"
 #include "desktop/options.h"
 #include "desktop/tilt_shape.h"
@@ -28,22 +30,11 @@ std::string dataDirectory(const Options& options);
 // frame itself, or scaled down (aspect kept) to leave room for decorations.
 SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int usableHeight);
 
-// Where the accelerometer samples of a frame come from.
-class TiltSampler {
- public:
-  // The reading of the sample `fraction` (0 < fraction <= 1) of the way
-  // through the frame.
-  virtual engine::Acceleration readingAt(double fraction) = 0;
-
- protected:
-  ~TiltSampler() = default;
-};
-
-class DesktopHost {
+class DesktopHost : public AutomationHost {
  public:
   DesktopHost(const Options& options, AppHooks& hooks);
   // Drops the scenes, ends the application, then closes what open() opened.
-  ~DesktopHost();
+  ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -57,19 +48,19 @@ class DesktopHost {
   // them and runs), then the engine's frame runs.
   void runFrame(float dt, TiltSampler& tilt);
   // The same, every sample reading the same.
-  void runFrame(float dt, const engine::Acceleration& reading);
+  void runFrame(float dt, const engine::Acceleration& reading) override;
   // Whether anything in the game hears accelerometer samples now.
   bool listensForTilt() const;
   // The game ended the app (or asked the engine to end).
-  bool endRequested() const;
+  bool endRequested() const override;
 
   // Background and foreground hooks, each only on a change.
-  void enterBackground();
-  void enterForeground();
+  void enterBackground() override;
+  void enterForeground() override;
   bool inBackground() const { return inBackground_; }
 
   // Draws the current frame and writes it as a PNG of the frame's size.
-  bool saveScreenshot(const std::string& path, std::string& error);
+  bool saveScreenshot(const std::string& path, std::string& error) override;
 
   // The window (F11, Alt+Return): full screen on or off.
   void toggleFullscreen();
@@ -83,8 +74,8 @@ class DesktopHost {
   ControlsOverlay* controls() const { return controls_.get(); }
 
   const Options& options() const { return options_; }
-  AppHooks& hooks() { return hooks_; }
-  HostInput& input() { return input_; }
+  AppHooks& hooks() override { return hooks_; }
+  HostInput& input() override { return input_; }
   SDL_Window* window() const { return window_; }
   engine::SdlRenderer* renderer() const { return renderer_.get(); }
   double gameTime() const { return gameTime_; }

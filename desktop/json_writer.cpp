@@ -1,8 +1,9 @@
 #include "desktop/json_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/decimal.h"
 
 namespace desktop {
 namespace {
@@ -89,16 +90,13 @@ void JsonWriter::number(double value) {
     return;
   }
   beforeValue();
-  char buffer[32];
   if (value == 0) value = 0;  // no "-0"
   // Node geometry is single precision: a value a float holds exactly prints
   // as that float's shortest form (0.1f as 0.1, not 0.10000000149011612).
   bool fitsFloat = std::fabs(value) <= std::numeric_limits<float>::max();
   float single = fitsFloat ? static_cast<float>(value) : 0.0f;
-  auto result = fitsFloat && static_cast<double>(single) == value
-                    ? std::to_chars(buffer, buffer + sizeof buffer, single)
-                    : std::to_chars(buffer, buffer + sizeof buffer, value);
-  out_.append(buffer, result.ptr);
+  out_ += fitsFloat && static_cast<double>(single) == value ? engine::shortestDecimal(single)
+                                                             : engine::shortestDecimal(value);
   afterValue();
 }
 

@@ -1,12 +1,12 @@
 #include "desktop/script_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "desktop/tilt_shape.h"
+#include "engine/core/decimal.h"
 
 namespace desktop {
 namespace {
@@ -44,9 +44,8 @@ std::vector<std::string_view> words(std::string_view text, size_t limit) {
 
 bool parseNumber(std::string_view word, double limit, double& value) {
   if (word.empty() || word.front() == '+') return false;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size() && std::isfinite(value) &&
-         std::fabs(value) <= limit;
+  const char* end = engine::readDecimal(word.data(), word.data() + word.size(), value);
+  return end == word.data() + word.size() && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
 ScriptLine refused(std::string error) {
@@ -104,8 +103,6 @@ std::string echoed(std::string_view text) {
   for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
   return std::string(text.substr(0, cut)) + "…";
 }
-
-std::string quoted(std::string_view text) { return "\"" + echoed(text) + "\""; }
 
 ScriptLine readScriptLine(std::string_view rawLine) {
   std::string_view line = withoutLineEnd(rawLine);

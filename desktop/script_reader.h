@@ -61,7 +61,9 @@ std::string_view trimmedLine(std::string_view line);
 // still gives a readable one-line reason.
 inline constexpr size_t kEchoBytes = 200;
 std::string echoed(std::string_view text);
-// echoed(text) in double quotes.
-std::string quoted(std::string_view text);
+// echoed(text) in double quotes. An object, not a function, so that a call
+// with a std::string never finds std::quoted beside it (libc++'s <string>
+// brings it in, and its template would be the better match).
+inline constexpr auto quoted = [](std::string_view text) { return "\"" + echoed(text) + "\""; };
 
 }  // namespace desktop

@@ -11,6 +11,7 @@ Output, under the given folder:
     res2x/    the same file names at exactly twice the pixel size
     sounds/   the sound effects as .ogg
     fonts/    rounded-x-mplus-1m-medium.ttf (Motoya L Maruberi) and its licence
+    icons/    the app icon at 192 and 512 pixels, and a maskable one (the web page's)
 
 The drawing lives in the package tools/assets/; this file only starts it.
 """

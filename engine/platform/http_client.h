@@ -1,8 +1,10 @@
-// Asynchronous HTTP client: one shared client, one worker thread, answers
-// delivered on the main thread by dispatchResponses(), never in the frame the
-// request was sent in. HTTPS only (unless plain HTTP is allowed for local
-// testing), certificates and host names always verified, bodies capped.
-// Every member is for the main thread; the worker sees only copies.
+// Asynchronous HTTP client: one shared client, answers delivered on the main
+// thread by dispatchResponses(), never in the frame the request was sent in.
+// HTTPS only (unless plain HTTP is allowed for local testing), certificates
+// and host names always verified, bodies capped. The transfers run in the
+// backend's worker (http_worker.h): libcurl on a thread of its own on the
+// desktop, the browser's Fetch API on the web. Every member is for the main
+// thread; the worker sees only copies.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -19,6 +21,7 @@ namespace engine {
 
 class HttpClient;
 class HttpResponse;
+class HttpWorker;
 
 class HttpRequest : public Ref {
  public:
@@ -102,7 +105,8 @@ class HttpClient {
   void setTimeoutForTotal(int seconds) { totalTimeout_ = seconds; }
   int timeoutForTotal() const { return totalTimeout_; }
   // Also trusts the certificate authorities in this PEM file, beside the
-  // system's. False (with a log line, settings unchanged) when unreadable.
+  // system's. False (with a log line, settings unchanged) when unreadable,
+  // and always in a browser, which trusts only its own.
   bool setCaFile(const std::string& path);
   // For local servers in tests and QA only: allows http:// besides https://.
   void setAllowPlainHttp(bool allow) { allowPlainHttp_ = allow; }
@@ -124,9 +128,7 @@ class HttpClient {
     unsigned long long sentInFrame = 0;
     RefPtr<HttpResponse> response;  // set once the worker has finished it
   };
-  class Worker;
-
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<HttpWorker> worker_;
   std::map<unsigned long long, Pending> pending_;  // by transfer id
   unsigned long long nextId_ = 1;
   unsigned long long frame_ = 0;

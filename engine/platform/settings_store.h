@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,11 @@ class SettingsStore {
     int integer = 0;
     bool boolean = false;
   };
+
+  // How the file keeps a flush whole. A write-ahead log makes a flush cheap
+  // but needs shared memory, which a browser's file system does not have; a
+  // rollback journal leaves the file alone complete after every flush.
+  enum class Journal { WriteAheadLog, Rollback };
 
   static SettingsStore& shared();
 
@@ -43,7 +49,7 @@ class SettingsStore {
   // are logged in one line and leave the file untouched, so it is whole
   // again once the cause is gone; writes then last until the process ends.
   // False when no file could be read.
-  bool open(const std::string& filePath);
+  bool open(const std::string& filePath, Journal journal = Journal::WriteAheadLog);
   // Flushes, then closes the file; the values stay readable in memory.
   void close();
   // A file is read, whether or not it can be written.
@@ -62,6 +68,10 @@ class SettingsStore {
   bool hasKey(const std::string& key) const;
 
   void flush();
+  // Called after every flush or update() that wrote changes to the file:
+  // the web host copies the file to lasting storage then. Null: nothing is
+  // called.
+  void setFlushedListener(std::function<void()> listener) { flushed_ = std::move(listener); }
 
   // Runs change, its reads and its writes, as one write transaction on the
   // latest stored values: no other program writes between its reads and its
@@ -93,6 +103,7 @@ class SettingsStore {
   Values pending_;         // written since the last flush
   std::unique_ptr<Database> database_;
   bool updating_ = false;
+  std::function<void()> flushed_;
 };
 
 }  // namespace engine

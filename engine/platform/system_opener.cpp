@@ -1,18 +1,11 @@
 #include "engine/platform/system_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstring>
-#include <thread>
 
 #include "engine/core/log.h"
-
-extern char** environ;
+#include "engine/platform/opener_launch.h"
 
 namespace engine {
-namespace {
 
 bool isOpenableAddress(const std::string& url) {
   bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
@@ -21,25 +14,12 @@ bool isOpenableAddress(const std::string& url) {
   return web && printable;
 }
 
-}  // namespace
-
 bool openWithSystemOpener(const std::string& url) {
   if (!isOpenableAddress(url)) {
     log("Refused to open an address that is not http:// or https://.");
     return false;
   }
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    logf("Cannot start xdg-open: %s.", std::strerror(error));
-    return false;
-  }
-  // Reaped in the background, so the opener never lingers as a zombie.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-  return true;
+  return launchOpener(url);
 }
 
 }  // namespace engine

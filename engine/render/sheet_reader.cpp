@@ -2,9 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "engine/core/decimal.h"
 
 namespace engine {
 
@@ -41,8 +42,8 @@ bool parseNumbers(const char* text, float* out, int count) {
     }
     if (found == count) return false;
     float value = 0;
-    auto [next, error] = std::from_chars(p, end, value);
-    if (error != std::errc() || !std::isfinite(value)) return false;
+    const char* next = readDecimal(p, end, value);
+    if (!next || !std::isfinite(value)) return false;
     out[found++] = value;
     p = next;
   }

@@ -8,6 +8,11 @@
 
 namespace tindrakel {
 
+float pictureRatioForFrameWidth(float width) {
+  // The nearer of the two reference widths picks the picture set.
+  return (width - 1280) * (width - 1280) < (width - 640) * (width - 640) ? 2.0f : 1.0f;
+}
+
 void applyScreenSetup(TindrakelManager& manager) {
   const float ratio = manager.getRatio();
   const engine::ResolutionPolicy policy = manager.getDLType() == DeviceLengthType::Short

@@ -13,6 +13,7 @@
 #include "game/app/consent_helper.h"
 #include "game/app/constants.h"
 #include "game/app/scene_base.h"
+#include "game/app/screen_setup.h"
 #include "game/app/settings_keys.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
@@ -82,8 +83,7 @@ void TindrakelManager::init() {
   const engine::Size frame = engine::Director::shared().getView().getFrameSize();
   const float w = frame.width;
   const float h = frame.height;
-  // The nearer of the two reference widths picks the picture set.
-  setRatio((w - 1280) * (w - 1280) < (w - 640) * (w - 640) ? 2.0f : 1.0f);
+  setRatio(pictureRatioForFrameWidth(w));
   const float designHeight = h * (DESIGN_RESOLUTION_SIZE.width / w);
   if (designHeight < DESIGN_RESOLUTION_SIZE.height) {
     setDLType(DeviceLengthType::Short);

@@ -32,6 +32,8 @@ class AlertLayer : public engine::LayerColor {
   bool initAlertWith2Buttons(const std::string& title, const std::string& text,
                              engine::MenuCallback cancelCallback, engine::MenuCallback okCallback,
                              TindrakelManager* manager);
+  // Beside the layer's own init(), not instead of it.
+  using engine::LayerColor::init;
   bool init(const std::string& title, const std::string& text);
   const char* typeName() const override { return "AlertLayer"; }
 

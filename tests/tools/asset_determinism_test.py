@@ -14,12 +14,12 @@ import unittest
 
 # Multi-coloured captions with buttons (mission), wrapped paragraphs whose
 # size is fitted to the card (disclaimer), both scales of a small sheet and of
-# a picture, and a sound with seeded noise.
+# a picture, a sound with seeded noise, and the app icons.
 MAKE_SOME = """
 import os, sys
-from assets import build, catalogue, sounds
+from assets import app_icons, build, catalogue, sounds
 out, tmp = sys.argv[1], sys.argv[2]
-for sub in ("res", "res2x", "sounds"):
+for sub in ("res", "res2x", "sounds", "icons"):
     os.makedirs(os.path.join(out, sub))
 catalogue.load()
 build.run_job(("sheet", "mission_sprites", 1, out))
@@ -28,6 +28,7 @@ for s in (1, 2):
     build.run_job(("sheet", "digitalnum_sprites", s, out))
     build.run_job(("pic", "timeleft_base.png", s, out))
 sounds.write_sound("m-burst03", out, tmp)
+app_icons.write_icons(out)
 """
 
 
@@ -48,7 +49,8 @@ class DeterminismTest(unittest.TestCase):
             self.assertEqual([r.wait() for r in runs], [0, 0])
             names = files(a)
             self.assertEqual(names, files(b))
-            self.assertEqual(len(names), 2 * 5 + 1)
+            # the pictures and sheets above, the sound and the three icons
+            self.assertEqual(len(names), 2 * 5 + 1 + 3)
             _same, differ, errors = filecmp.cmpfiles(a, b, names, shallow=False)
             self.assertEqual(differ + errors, [])
 

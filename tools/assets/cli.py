@@ -13,6 +13,7 @@ import time
 from multiprocessing import Pool
 
 from . import catalogue
+from .app_icons import write_icons
 from .build import check_doubled, run_job
 from .font_install import install_font
 from .palette_header import write_header
@@ -32,7 +33,7 @@ def main():
         sys.exit("make_assets: oggenc (vorbis-tools) is needed")
     catalogue.load()
     out = os.path.abspath(args.out)
-    for sub in ("res", "res2x", "sounds", "fonts"):
+    for sub in ("res", "res2x", "sounds", "fonts", "icons"):
         shutil.rmtree(os.path.join(out, sub), ignore_errors=True)
         os.makedirs(os.path.join(out, sub))
 
@@ -57,12 +58,13 @@ def main():
             results = pool.map(run_job, jobs, chunksize=1)
             measured = snd.get()
     install_font(out)
+    write_icons(out)
     if args.palette_header:
         write_header(args.palette_header)
 
     nframes = check_doubled(results)
     for line in loudness_table(measured):
         print("make_assets: " + line)
-    print("make_assets: %d sheets (%d frames), %d pictures, %d sounds and the font in %s (%.1f s)"
+    print("make_assets: %d sheets (%d frames), %d pictures, %d sounds, the font and the app icons in %s (%.1f s)"
           % (len(catalogue.SHEETS), nframes, len(catalogue.PICTURE_BY_NAME), len(SOUNDS), out, time.time() - start))
 

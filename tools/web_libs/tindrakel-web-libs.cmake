@@ -7,7 +7,8 @@
 # and, under the names the desktop build gets from pkg-config and
 # find_package, so the engine's and the game's CMake files link unchanged:
 #
-#   PkgConfig::SDL2 (all four SDL libraries), PkgConfig::TINYXML2, SQLite::SQLite3
+#   PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
+#   PkgConfig::TINYXML2 SQLite::SQLite3
 #
 # TK_WEB_PREFIX is the prefix itself (include/, lib/).
 include_guard(GLOBAL)
@@ -43,10 +44,14 @@ tk_web_library(tinyxml2 libtinyxml2.a)
 set_property(TARGET TkWeb::SDL2 APPEND PROPERTY INTERFACE_LINK_OPTIONS
   "@${CMAKE_CURRENT_LIST_DIR}/sdl2-link.rsp")
 
-add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
-set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_LINK_LIBRARIES
-  TkWeb::SDL2_image TkWeb::SDL2_ttf TkWeb::SDL2_mixer TkWeb::SDL2)
-add_library(PkgConfig::TINYXML2 INTERFACE IMPORTED GLOBAL)
-set_property(TARGET PkgConfig::TINYXML2 PROPERTY INTERFACE_LINK_LIBRARIES TkWeb::tinyxml2)
-add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
-set_property(TARGET SQLite::SQLite3 PROPERTY INTERFACE_LINK_LIBRARIES TkWeb::SQLite3)
+function(tk_web_alias alias library)
+  add_library(${alias} INTERFACE IMPORTED GLOBAL)
+  set_property(TARGET ${alias} PROPERTY INTERFACE_LINK_LIBRARIES ${library})
+endfunction()
+
+tk_web_alias(PkgConfig::SDL2 TkWeb::SDL2)
+tk_web_alias(PkgConfig::SDL2_IMAGE TkWeb::SDL2_image)
+tk_web_alias(PkgConfig::SDL2_TTF TkWeb::SDL2_ttf)
+tk_web_alias(PkgConfig::SDL2_MIXER TkWeb::SDL2_mixer)
+tk_web_alias(PkgConfig::TINYXML2 TkWeb::tinyxml2)
+tk_web_alias(SQLite::SQLite3 TkWeb::SQLite3)

@@ -1,7 +1,6 @@
-// libcurl side of the HTTP client. The worker drives one curl multi handle,
-// so any number of transfers run at once and shutdown() wakes it at once,
-// even while a server stalls. Only plain copies cross between the threads:
-// the worker never touches a reference-counted object.
+// libcurl side of the HTTP client. The worker drives one curl multi handle
+// on a thread of its own, so any number of transfers run at once and
+// shutdown() wakes it at once, even while a server stalls.
 #include "engine/platform/http_client.h"
 
 #include <curl/curl.h>
@@ -15,34 +14,13 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/create.h"
-#include "engine/platform/engine_services.h"
+#include "engine/platform/http_worker.h"
 
 namespace engine {
 namespace {
 
-struct Job {
-  unsigned long long id = 0;
-  std::string url;
-  HttpRequest::Method method = HttpRequest::Method::Get;
-  int connectTimeout = 0;
-  int readTimeout = 0;
-  int totalTimeout = 0;
-  std::shared_ptr<const std::string> caBundle;
-  bool allowPlainHttp = false;
-  size_t maxBodyBytes = 0;
-};
-
-struct Result {
-  unsigned long long id = 0;
-  bool succeed = false;
-  long code = 0;
-  std::vector<char> body;
-  std::string error;
-};
-
 struct Transfer {
-  Job job;
+  HttpJob job;
   CURL* easy = nullptr;
   std::vector<char> body;
   bool overCap = false;
@@ -67,7 +45,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 bool configure(Transfer& transfer) {
   CURL* easy = transfer.easy;
-  const Job& job = transfer.job;
+  const HttpJob& job = transfer.job;
   const char* protocols = job.allowPlainHttp ? "http,https" : "https";
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
@@ -96,8 +74,8 @@ bool configure(Transfer& transfer) {
   return ok;
 }
 
-Result finish(Transfer& transfer, CURLcode code) {
-  Result result;
+HttpResult finish(Transfer& transfer, CURLcode code) {
+  HttpResult result;
   result.id = transfer.job.id;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.code);
   if (code != CURLE_OK) {
@@ -132,17 +110,15 @@ std::string systemCaFile() {
   return path;
 }
 
-}  // namespace
-
-class HttpClient::Worker {
+class CurlWorker : public HttpWorker {
  public:
-  Worker() {
+  CurlWorker() {
     initCurlOnce();
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { run(); });
   }
 
-  ~Worker() {
+  ~CurlWorker() override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
@@ -152,7 +128,7 @@ class HttpClient::Worker {
     if (multi_) curl_multi_cleanup(multi_);
   }
 
-  void submit(Job job) {
+  void submit(HttpJob job) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queued_.push_back(std::move(job));
@@ -160,7 +136,7 @@ class HttpClient::Worker {
     wake();
   }
 
-  std::vector<Result> takeFinished() {
+  std::vector<HttpResult> takeFinished() override {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::exchange(finished_, {});
   }
@@ -176,14 +152,14 @@ class HttpClient::Worker {
   void run() {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     while (true) {
-      std::deque<Job> jobs;
+      std::deque<HttpJob> jobs;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         if (active.empty()) changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
         if (stopping_) break;
         jobs.swap(queued_);
       }
-      for (Job& job : jobs) start(std::move(job), active);
+      for (HttpJob& job : jobs) start(std::move(job), active);
       if (active.empty()) continue;
       int running = 0;
       curl_multi_perform(multi_, &running);
@@ -206,13 +182,13 @@ class HttpClient::Worker {
     }
   }
 
-  void start(Job job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+  void start(HttpJob job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
     auto transfer = std::make_unique<Transfer>();
     transfer->job = std::move(job);
     transfer->easy = curl_easy_init();
     if (!multi_ || !transfer->easy || !configure(*transfer) ||
         curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
-      Result result;
+      HttpResult result;
       result.id = transfer->job.id;
       result.error = "cannot start the transfer of " + transfer->job.url;
       if (transfer->easy) curl_easy_cleanup(transfer->easy);
@@ -222,36 +198,23 @@ class HttpClient::Worker {
     active.emplace(transfer->easy, std::move(transfer));
   }
 
-  void publish(Result result) {
+  void publish(HttpResult result) {
     std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back(std::move(result));
   }
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Job> queued_;
-  std::vector<Result> finished_;
+  std::deque<HttpJob> queued_;
+  std::vector<HttpResult> finished_;
   bool stopping_ = false;
   CURLM* multi_ = nullptr;
   std::thread thread_;
 };
 
-HttpRequest* HttpRequest::create() {
-  return engine::create<HttpRequest>();
-}
+}  // namespace
 
-void HttpRequest::setOwner(std::weak_ptr<void> owner) {
-  owner_ = std::move(owner);
-  hasOwner_ = true;
-}
-
-bool HttpRequest::ownerGone() const { return hasOwner_ && owner_.expired(); }
-
-HttpClient& HttpClient::shared() { return EngineServices::current().http(); }
-
-HttpClient::HttpClient() = default;
-
-HttpClient::~HttpClient() { shutdown(); }
+std::unique_ptr<HttpWorker> makeHttpWorker() { return std::make_unique<CurlWorker>(); }
 
 bool HttpClient::setCaFile(const std::string& path) {
   std::string extra = readFile(path);
@@ -265,63 +228,6 @@ bool HttpClient::setCaFile(const std::string& path) {
   bundle += "\n" + extra;
   caBundle_ = std::make_shared<const std::string>(std::move(bundle));
   return true;
-}
-
-void HttpClient::send(HttpRequest* request) {
-  if (!request) return;
-  if (!worker_) worker_ = std::make_unique<Worker>();
-  unsigned long long id = nextId_++;
-  pending_[id] = Pending{request, frame_, nullptr};
-  Job job;
-  job.id = id;
-  job.url = request->url();
-  job.method = request->method();
-  job.connectTimeout = connectTimeout_;
-  job.readTimeout = readTimeout_;
-  job.totalTimeout = totalTimeout_;
-  job.caBundle = caBundle_;
-  job.allowPlainHttp = allowPlainHttp_;
-  job.maxBodyBytes = maxBodyBytes_;
-  worker_->submit(std::move(job));
-}
-
-void HttpClient::dispatchResponses() {
-  ++frame_;
-  if (!worker_) return;
-  for (Result& result : worker_->takeFinished()) {
-    auto found = pending_.find(result.id);
-    if (found == pending_.end()) continue;
-    auto* response = new HttpResponse();
-    response->request_ = found->second.request;
-    response->succeed_ = result.succeed;
-    response->responseCode_ = result.code;
-    response->body_ = std::move(result.body);
-    response->errorBuffer_ = std::move(result.error);
-    found->second.response = response;
-    response->release();  // now held by the pending entry
-  }
-
-  // Callbacks may send (new entries, this frame's, so not due) or shut down
-  // (entries gone), so pick the due ones first and look each up again.
-  std::vector<unsigned long long> due;
-  for (const auto& [id, entry] : pending_) {
-    if (entry.response && entry.sentInFrame < frame_) due.push_back(id);
-  }
-  for (unsigned long long id : due) {
-    auto found = pending_.find(id);
-    if (found == pending_.end()) continue;
-    Pending entry = std::move(found->second);
-    pending_.erase(found);
-    if (entry.request->ownerGone()) continue;
-    // A copy: the callback may replace the request's callback while it runs.
-    HttpRequest::ResponseCallback callback = entry.request->responseCallback();
-    if (callback) callback(this, entry.response.get());
-  }
-}
-
-void HttpClient::shutdown() {
-  worker_.reset();
-  pending_.clear();
 }
 
 }  // namespace engine

@@ -3,16 +3,20 @@
 // committed, so a read that finds nothing new costs one cheap pragma and no
 // file I/O. flush() writes the pending changes in one transaction through
 // cached, bound statements. WAL with synchronous=NORMAL keeps a flush cheap
-// and the file intact when the process is killed at any moment.
+// and the file intact when the process is killed at any moment; a rollback
+// journal (the web's) commits into the file itself, so once a flush is over
+// the file alone holds everything.
 #include "engine/platform/settings_store.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -75,9 +79,9 @@ class SettingsStore::Database {
   // `out` is set when the file can be read (Writable or ReadOnly); `reason`
   // says why it is not Writable. Damaged: SQLite found the file corrupt or
   // no database, so it may be replaced.
-  static Status open(const std::string& path, Values& values, std::string& reason,
+  static Status open(const std::string& path, Journal journal, Values& values, std::string& reason,
                      std::unique_ptr<Database>& out) {
-    auto database = std::unique_ptr<Database>(new Database(path));
+    auto database = std::unique_ptr<Database>(new Database(path, journal));
     Status status = database->start(values, reason);
     if (status == Status::Writable || status == Status::ReadOnly) out = std::move(database);
     return status;
@@ -142,7 +146,7 @@ class SettingsStore::Database {
  private:
   enum class Verdict { Ok, Damaged, NotOurs, Failed };
 
-  explicit Database(std::string path) : path_(std::move(path)) {}
+  Database(std::string path, Journal journal) : path_(std::move(path)), journal_(journal) {}
 
   void finalizeAndClose() {
     for (sqlite3_stmt** statement : {&dataVersion_, &begin_, &commit_, &rollback_, &upsert_}) {
@@ -282,8 +286,14 @@ class SettingsStore::Database {
   }
 
   bool prepareWriting(bool fresh, std::string& reason) {
-    int code = switchToWal();
-    if (code == SQLITE_OK) code = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    int code = journal_ == Journal::WriteAheadLog
+                   ? switchToWal()
+                   : sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+      const char* synchronous =
+          journal_ == Journal::WriteAheadLog ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+      code = sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr);
+    }
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
@@ -342,6 +352,7 @@ class SettingsStore::Database {
   }
 
   const std::string path_;
+  const Journal journal_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* dataVersion_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
@@ -355,20 +366,27 @@ class SettingsStore::Database {
 
 namespace {
 
-// Moves a damaged file (and its write-ahead log, which must not be replayed
-// into the fresh file) to the first free "<file>.damaged-<n>".
+// Moves a damaged file (and its write-ahead log or rollback journal, which
+// must not be replayed into the fresh file) to the first free
+// "<file>.damaged-<n>".
 bool moveAside(const std::string& path, std::string& asidePath, std::string& reason) {
   namespace fs = std::filesystem;
+  constexpr const char* kJournals[] = {"-wal", "-journal"};
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(candidate, error) || fs::exists(candidate + "-wal", error)) continue;
+    if (fs::exists(candidate, error) ||
+        std::any_of(std::begin(kJournals), std::end(kJournals),
+                    [&](const char* journal) { return fs::exists(candidate + journal, error); }))
+      continue;
     fs::rename(path, candidate, error);
     if (error) {
       reason = error.message();
       return false;
     }
-    if (fs::exists(path + "-wal", error)) fs::rename(path + "-wal", candidate + "-wal", error);
+    for (const char* journal : kJournals) {
+      if (fs::exists(path + journal, error)) fs::rename(path + journal, candidate + journal, error);
+    }
     fs::remove(path + "-shm", error);
     asidePath = candidate;
     return true;
@@ -385,7 +403,7 @@ SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() { close(); }
 
-bool SettingsStore::open(const std::string& filePath) {
+bool SettingsStore::open(const std::string& filePath, Journal journal) {
   namespace fs = std::filesystem;
   close();
   values_.clear();
@@ -400,7 +418,7 @@ bool SettingsStore::open(const std::string& filePath) {
   }
 
   std::string reason;
-  Database::Status status = Database::open(filePath, values_, reason, database_);
+  Database::Status status = Database::open(filePath, journal, values_, reason, database_);
   if (status == Database::Status::Writable) return true;
   if (status == Database::Status::ReadOnly) {
     logf(
@@ -425,7 +443,7 @@ bool SettingsStore::open(const std::string& filePath) {
   logf("Settings file %s was damaged (%s); moved it to %s and starting on defaults.", filePath.c_str(),
        reason.c_str(), asidePath.c_str());
 
-  status = Database::open(filePath, values_, reason, database_);
+  status = Database::open(filePath, journal, values_, reason, database_);
   if (status == Database::Status::Writable) return true;
   database_.reset();
   values_.clear();
@@ -506,9 +524,11 @@ void SettingsStore::flush() {
 }
 
 bool SettingsStore::commitPending(std::string& reason) {
+  const bool writes = !pending_.empty();
   // On failure the changes stay pending, so the next flush tries them again.
   if (!database_->commit(pending_, reason)) return false;
   pending_.clear();
+  if (writes && flushed_) flushed_();
   return true;
 }
 

@@ -258,6 +258,31 @@ TEST_F(SettingsStoreTest, FlushedValuesSurviveReopening) {
   expectSample(reopened);
 }
 
+// The web host copies the main file alone to lasting storage after each
+// flush: with a rollback journal that copy must hold every flushed value.
+TEST_F(SettingsStoreTest, WithARollbackJournalTheFileAloneHoldsEachFlush) {
+  SettingsStore store;
+  int flushes = 0;
+  store.setFlushedListener([&] { ++flushes; });
+  ASSERT_TRUE(store.open(file.string(), SettingsStore::Journal::Rollback));
+  store.flush();  // nothing pending: the file was not written
+  EXPECT_EQ(flushes, 0);
+  writeSample(store);
+  store.flush();
+  EXPECT_EQ(flushes, 1);
+  // A read-modify-write commits too, so the page must hear of it as well.
+  EXPECT_TRUE(store.update([&] { store.setIntegerForKey("level", store.getIntegerForKey("level", 0)); }));
+  EXPECT_EQ(flushes, 2);
+
+  const fs::path copy = dir / "copy.db";
+  fs::copy_file(file, copy);
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    EXPECT_FALSE(fs::exists(file.string() + suffix)) << suffix;
+  SettingsStore fromCopy;
+  ASSERT_TRUE(fromCopy.open(copy.string(), SettingsStore::Journal::Rollback));
+  expectSample(fromCopy);
+}
+
 TEST_F(SettingsStoreTest, LaterWritesReplaceEarlierOnesAndTheirType) {
   SettingsStore store;
   ASSERT_TRUE(store.open(file.string()));

@@ -1,0 +1,237 @@
+// The game in the browser. The page (page/host.js) starts it with an
+// argument vector in the desktop program's options (the frame it measured,
+// the language, QA settings from the address), then drives it through the
+// functions below: a frame per animation frame, and the player's touches,
+// keys, typing and motion as they come. With --headless only automation
+// commands step the frames, on a virtual clock.
+#include <emscripten.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/automation.h"
+#include "desktop/game_hooks.h"
+#include "desktop/options.h"
+#include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "engine/ui/text_field.h"
+#include "game/app/screen_setup.h"
+#include "web/motion_reading.h"
+#include "web/web_automation.h"
+#include "web/web_host.h"
+#include "web/web_tilt.h"
+
+namespace {
+
+// The page's hidden text box follows the focused text field, so a phone
+// shows its keyboard (and input method) over it. Frame pixels; active 0 hides it.
+EM_JS(void, tk_page_text_field, (int active, double x, double y, double width, double height, const char* text), {
+  Module.tindrakelHost.textField(active, x, y, width, height, UTF8ToString(text));
+});
+
+struct Session {
+  Session(const desktop::Options& options, web::MotionReading::Convention motion)
+      : game(options), host(options, game), automation(host), tilt(motion), headless(options.headless) {}
+
+  desktop::GameHooks game;
+  web::WebHost host;
+  desktop::Automation automation;
+  web::WebTilt tilt;
+  bool headless;
+  bool framed = false;
+  engine::TextField* typingInto = nullptr;
+
+  void followTextField() {
+    engine::TextField* field = engine::TextField::focused();
+    if (field == typingInto) return;
+    typingInto = field;
+    if (!field) {
+      tk_page_text_field(0, 0, 0, 0, 0, "");
+      return;
+    }
+    const engine::View& view = engine::Director::shared().getView();
+    const engine::Size& size = field->getContentSize();
+    engine::Vec2 topLeft = view.convertDesignPointToFrame(field->convertToWorldSpace({0, size.height}));
+    engine::Vec2 bottomRight = view.convertDesignPointToFrame(field->convertToWorldSpace({size.width, 0}));
+    tk_page_text_field(1, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
+                       field->getText().c_str());
+  }
+};
+
+Session* session = nullptr;
+
+enum class Touch { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+enum class Key { Back = 1, Enter = 2 };
+
+char* copyForPage(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+// argv: the desktop program's options; the page also passes --motion-inverted
+// first when the browser is one of iOS's.
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto motion = web::MotionReading::Convention::Standard;
+  if (!args.empty() && args.front() == "--motion-inverted") {
+    motion = web::MotionReading::Convention::Inverted;
+    args.erase(args.begin());
+  }
+  desktop::OptionsOutcome parsed = desktop::parseOptions(args);
+  if (parsed.action != desktop::OptionsOutcome::Action::Run) {
+    engine::logf("tindrakel: %s", parsed.error.c_str());
+    return desktop::kExitUsage;
+  }
+  session = new Session(parsed.options, motion);
+  if (!session->host.open()) {
+    delete session;
+    session = nullptr;
+    return desktop::kExitFailure;
+  }
+  return desktop::kExitOk;
+}
+
+extern "C" {
+
+// 2 or 1: the picture set the game picks for a frame that wide.
+EMSCRIPTEN_KEEPALIVE int tk_picture_ratio(int frameWidth) {
+  return static_cast<int>(tindrakel::pictureRatioForFrameWidth(static_cast<float>(frameWidth)));
+}
+
+// Unpacks a gzip file (the font travels compressed); 1 when done.
+EMSCRIPTEN_KEEPALIVE int tk_gunzip(const char* from, const char* to) {
+  gzFile in = gzopen(from, "rb");
+  std::FILE* out = in ? std::fopen(to, "wb") : nullptr;
+  bool ok = out != nullptr;
+  char buffer[1 << 16];
+  int read = 0;
+  while (ok && (read = gzread(in, buffer, sizeof buffer)) > 0)
+    ok = std::fwrite(buffer, 1, static_cast<size_t>(read), out) == static_cast<size_t>(read);
+  ok = ok && read == 0;
+  if (out) ok = std::fclose(out) == 0 && ok;
+  if (in) gzclose(in);
+  if (!ok) engine::logf("Cannot unpack %s to %s.", from, to);
+  return ok ? 1 : 0;
+}
+
+// One frame of dt seconds; 0 once the game has ended the app.
+EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
+  if (!session) return 0;
+  session->host.runFrame(static_cast<float>(dt), session->tilt.sample());
+  session->followTextField();
+  // A first launch asks for ad consent once the first scene is up, as the
+  // desktop window does; headless, only a script asks.
+  if (!session->framed) {
+    session->framed = true;
+    if (!session->headless && session->game.consentUnanswered()) session->game.askConsent();
+  }
+  return session->host.endRequested() ? 0 : 1;
+}
+
+// The first finger, at a point of the frame in pixels.
+EMSCRIPTEN_KEEPALIVE void tk_touch(int phase, double x, double y) {
+  if (!session) return;
+  desktop::HostInput& input = session->host.input();
+  const engine::Vec2 point = session->host.frameToDesign(x, y);
+  switch (static_cast<Touch>(phase)) {
+    case Touch::Began:
+      input.touchBegan(point);
+      break;
+    case Touch::Moved:
+      input.touchMoved(point);
+      break;
+    case Touch::Ended:
+      input.touchEnded(point);
+      break;
+    case Touch::Cancelled:
+      input.touchCancelled();
+      break;
+  }
+  session->followTextField();
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_key(int key, int down) {
+  if (!session) return;
+  const engine::KeyCode code = static_cast<Key>(key) == Key::Back ? engine::KeyCode::Back : engine::KeyCode::Enter;
+  if (down)
+    session->host.input().keyPressed(code);
+  else
+    session->host.input().keyReleased(code);
+  session->followTextField();
+}
+
+// Typing into the focused text field: `erase` characters before the cursor
+// go, then `text` is inserted. Answers the field's text afterwards (the
+// field may refuse part of it), or null when no field is focused.
+EMSCRIPTEN_KEEPALIVE const char* tk_type(int erase, const char* text) {
+  if (!session || !engine::TextField::focused()) return nullptr;
+  desktop::HostInput& input = session->host.input();
+  for (int i = 0; i < erase; ++i) input.deleteBackward();
+  if (*text) input.typeText(text);
+  engine::TextField* field = engine::TextField::focused();
+  return field ? field->getText().c_str() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_motion(double x, double y, double z) {
+  if (session) session->tilt.motion(x, y, z);
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_tilt_keys(int x, int y) {
+  if (session) session->tilt.keys(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_tilt_drag(int dragging, double x, double y) {
+  if (session) session->tilt.drag(dragging != 0, x, y);
+}
+
+// 1 once the motion samples have shown which sign convention the browser uses.
+EMSCRIPTEN_KEEPALIVE int tk_motion_convention() {
+  if (!session || !session->tilt.motionReading().decided()) return 0;
+  return session->tilt.motionReading().convention() == web::MotionReading::Convention::Standard ? 1 : -1;
+}
+
+// A hidden page is the host's pause plus the background; shown, the foreground.
+EMSCRIPTEN_KEEPALIVE void tk_visibility(int hidden) {
+  if (!session) return;
+  if (hidden) {
+    session->host.input().touchCancelled();
+    session->game.pause();
+    session->host.enterBackground();
+  } else {
+    session->host.enterForeground();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_unlock_audio() {
+  if (session) session->host.audio().unlock();
+}
+
+// One automation line; the answer is the page's to free.
+EMSCRIPTEN_KEEPALIVE char* tk_command(const char* line) {
+  if (!session) return copyForPage("error: the game is not running");
+  web::CommandLine read = web::readCommandLine(session->host, line);
+  std::string answer = read.answered ? read.answer : web::answerOf(session->automation.run(read.command));
+  session->followTextField();
+  return copyForPage(answer);
+}
+
+// 1 once the game has ended the app (or never started).
+EMSCRIPTEN_KEEPALIVE int tk_ended() { return !session || session->host.endRequested() ? 1 : 0; }
+
+// Ends the session: the scenes and the application go, and the settings
+// file is flushed and handed to the page a last time.
+EMSCRIPTEN_KEEPALIVE void tk_end() {
+  delete session;
+  session = nullptr;
+}
+
+}  // extern "C"

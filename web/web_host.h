@@ -1,0 +1,68 @@
+// The browser's host: makes the engine's services the way the desktop host
+// does, but on the page's canvas (SDL drawing through WebGL), with the
+// settings file on the page's lasting storage, the page's device, and
+// sounds that wait for the player's first tap. The page (page/host.js)
+// feeds it frames, touches, keys, typing, motion and the page's visibility.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/app_hooks.h"
+#include "desktop/automation_host.h"
+#include "desktop/host_input.h"
+#include "desktop/options.h"
+#include "desktop/tilt_shape.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/platform/engine_services.h"
+#include "web/gated_audio_backend.h"
+
+namespace web {
+
+// Where the page puts the settings file it restored from lasting storage.
+inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
+
+class WebHost : public desktop::AutomationHost {
+ public:
+  WebHost(const desktop::Options& options, desktop::AppHooks& hooks);
+  // Drops the scenes, ends the application (the settings file is flushed
+  // and handed to the page once more), then closes the canvas.
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // Sets the engine up on the canvas at the options' frame size and starts
+  // the game; false with a log line.
+  bool open();
+
+  // The reading stands for every accelerometer sample that falls in the
+  // frame, at the desktop's fixed 60 a second of game time.
+  void runFrame(float dt, const engine::Acceleration& reading) override;
+  bool endRequested() const override;
+  desktop::HostInput& input() override { return input_; }
+  desktop::AppHooks& hooks() override { return hooks_; }
+  void enterBackground() override;
+  void enterForeground() override;
+  bool saveScreenshot(const std::string& path, std::string& error) override;
+
+  bool inBackground() const { return inBackground_; }
+  GatedAudioBackend& audio() { return *audio_; }
+  // A point of the frame in pixels (top-left origin) in design units.
+  engine::Vec2 frameToDesign(double x, double y) const;
+
+ private:
+  desktop::Options options_;
+  desktop::AppHooks& hooks_;
+  desktop::HostInput input_;
+  std::unique_ptr<engine::EngineServices> services_;
+  GatedAudioBackend* audio_ = nullptr;  // owned by the services
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<engine::SdlRenderer> renderer_;
+  bool sdlStarted_ = false;
+  bool inBackground_ = false;
+  double gameTime_ = 0;
+  desktop::SampleClock sampleClock_;
+};
+
+}  // namespace web

@@ -1,0 +1,30 @@
+#include "web/web_tilt.h"
+
+#include "desktop/tilt_shape.h"
+
+namespace web {
+namespace {
+
+// As the desktop window's mouse tilt.
+constexpr double kDragDeadZone = 0.04;
+
+engine::Acceleration flatReadingOf(desktop::Tilt2 tilt) {
+  return {tilt.x, tilt.y, desktop::restingZ(tilt.x, tilt.y), 0};
+}
+
+}  // namespace
+
+void WebTilt::motion(double x, double y, double z) {
+  sensor_ = motion_.toReading(x, y, z);
+  sensed_ = true;
+}
+
+engine::Acceleration WebTilt::sample() const {
+  if (keyDirectionX_ != 0 || keyDirectionY_ != 0)
+    return flatReadingOf({keyDirectionX_ * desktop::kKeyTilt, keyDirectionY_ * desktop::kKeyTilt});
+  if (dragging_) return flatReadingOf(desktop::offsetToTilt(dragX_, dragY_, kDragDeadZone));
+  if (sensed_) return sensor_;
+  return {0, 0, -1, 0};
+}
+
+}  // namespace web
