@@ -21,11 +21,13 @@ void PictureLoader::request(const std::string& fullPath) {
                      std::any_of(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
   if (known) return;
   queue_.push_back(fullPath);
+  if (!kHasThreads) return;  // decoded by collect(), one a frame
   if (!worker_.joinable()) worker_ = std::thread(&PictureLoader::run, this);
   wake_.notify_one();
 }
 
 void PictureLoader::collect(std::vector<Decoded>& done) {
+  if (!kHasThreads) decodeOneOnThisThread();
   std::lock_guard<std::mutex> lock(mutex_);
   for (Decoded& decoded : done_) done.push_back(std::move(decoded));
   done_.clear();
@@ -61,20 +63,39 @@ bool PictureLoader::idle() {
   return queue_.empty() && !busy_ && done_.empty();
 }
 
+PictureLoader::Decoded PictureLoader::decode(std::string path) {
+  Decoded decoded;
+  decoded.path = std::move(path);
+  decoded.pixels = ImageDecoder::shared().decode(decoded.path, decoded.error);
+  decoded.opaque = !decoded.pixels.empty() && decoded.pixels.isOpaque();
+  return decoded;
+}
+
+void PictureLoader::decodeOneOnThisThread() {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty()) return;
+    path = std::move(queue_.front());
+    queue_.pop_front();
+  }
+  Decoded decoded = decode(std::move(path));
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.push_back(std::move(decoded));
+}
+
 void PictureLoader::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;
-    Decoded decoded;
-    decoded.path = std::move(queue_.front());
+    std::string path = std::move(queue_.front());
     queue_.pop_front();
-    current_ = decoded.path;
+    current_ = path;
     busy_ = true;
     const uint64_t generation = generation_;
     lock.unlock();
-    decoded.pixels = ImageDecoder::shared().decode(decoded.path, decoded.error);
-    decoded.opaque = !decoded.pixels.empty() && decoded.pixels.isOpaque();
+    Decoded decoded = decode(std::move(path));
     lock.lock();
     if (generation == generation_) {
       done_.push_back(std::move(decoded));

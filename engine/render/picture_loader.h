@@ -4,7 +4,9 @@
 // frames, and may claim one it needs at once: a decode under way is waited
 // for, one not yet begun is handed back for the caller to do itself. Either
 // way the pixels are those of the file, so what the game sees never depends
-// on how far the worker got.
+// on how far the worker got. Where there are no threads (the web build,
+// without cross-origin isolation), collect() decodes one queued file on the
+// main thread instead, so preloading still spreads over frames.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +50,13 @@ class PictureLoader {
   bool idle();
 
  private:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kHasThreads = false;
+#else
+  static constexpr bool kHasThreads = true;
+#endif
+  static Decoded decode(std::string path);
+  void decodeOneOnThisThread();
   void run();
 
   std::mutex mutex_;
