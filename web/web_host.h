@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/engine_services.h"
 #include "web/gated_audio_backend.h"
+#include "web/web_tilt.h"
 
 namespace web {
 
@@ -24,7 +25,7 @@ inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 
 class WebHost : public desktop::AutomationHost {
  public:
-  WebHost(const desktop::Options& options, desktop::AppHooks& hooks);
+  WebHost(const desktop::Options& options, desktop::AppHooks& hooks, MotionReading::Convention motionGuess);
   // Drops the scenes, ends the application (the settings file is flushed
   // and handed to the page once more), then closes the canvas.
   ~WebHost() override;
@@ -35,7 +36,12 @@ class WebHost : public desktop::AutomationHost {
   // the game; false with a log line.
   bool open();
 
+  // An automation frame: its reading is the script's tilt, unless the page's
+  // motion sensor gave a sample since the script last changed it; the
+  // newer of the two tilts the phone.
   void runFrame(float dt, const engine::Acceleration& reading) override;
+  // A frame of the page's own clock, tilted by the page's controls.
+  void runPageFrame(float dt);
   bool endRequested() const override;
   desktop::HostInput& input() override { return input_; }
   desktop::AppHooks& hooks() override { return hooks_; }
@@ -45,6 +51,9 @@ class WebHost : public desktop::AutomationHost {
 
   bool inBackground() const { return inBackground_; }
   GatedAudioBackend& audio() { return *audio_; }
+  WebTilt& tilt() { return tilt_; }
+  // A devicemotion sample (m/s²).
+  void motion(double x, double y, double z);
   // A point of the frame in pixels (top-left origin) in design units.
   engine::Vec2 frameToDesign(double x, double y) const;
 
@@ -59,6 +68,9 @@ class WebHost : public desktop::AutomationHost {
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
+  WebTilt tilt_;
+  engine::Acceleration scriptTilt_{0, 0, -1, 0};
+  bool sensorNewer_ = false;
 };
 
 }  // namespace web
