@@ -25,7 +25,6 @@
 #include "web/motion_reading.h"
 #include "web/web_automation.h"
 #include "web/web_host.h"
-#include "web/web_tilt.h"
 
 namespace {
 
@@ -37,12 +36,11 @@ EM_JS(void, tk_page_text_field, (int active, double x, double y, double width, d
 
 struct Session {
   Session(const desktop::Options& options, web::MotionReading::Convention motion)
-      : game(options), host(options, game), automation(host), tilt(motion), headless(options.headless) {}
+      : game(options), host(options, game, motion), automation(host), headless(options.headless) {}
 
   desktop::GameHooks game;
   web::WebHost host;
   desktop::Automation automation;
-  web::WebTilt tilt;
   bool headless;
   bool framed = false;
   engine::TextField* typingInto = nullptr;
@@ -126,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int tk_gunzip(const char* from, const char* to) {
 // One frame of dt seconds; 0 once the game has ended the app.
 EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   if (!session) return 0;
-  session->host.runFrame(static_cast<float>(dt), session->tilt.sample());
+  session->host.runPageFrame(static_cast<float>(dt));
   session->followTextField();
   // A first launch asks for ad consent once the first scene is up, as the
   // desktop window does; headless, only a script asks.
@@ -182,21 +180,22 @@ EMSCRIPTEN_KEEPALIVE const char* tk_type(int erase, const char* text) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tk_motion(double x, double y, double z) {
-  if (session) session->tilt.motion(x, y, z);
+  if (session) session->host.motion(x, y, z);
 }
 
 EMSCRIPTEN_KEEPALIVE void tk_tilt_keys(int x, int y) {
-  if (session) session->tilt.keys(x, y);
+  if (session) session->host.tilt().keys(x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void tk_tilt_drag(int dragging, double x, double y) {
-  if (session) session->tilt.drag(dragging != 0, x, y);
+  if (session) session->host.tilt().drag(dragging != 0, x, y);
 }
 
 // 1 once the motion samples have shown which sign convention the browser uses.
 EMSCRIPTEN_KEEPALIVE int tk_motion_convention() {
-  if (!session || !session->tilt.motionReading().decided()) return 0;
-  return session->tilt.motionReading().convention() == web::MotionReading::Convention::Standard ? 1 : -1;
+  const web::MotionReading* reading = session ? &session->host.tilt().motionReading() : nullptr;
+  if (!reading || !reading->decided()) return 0;
+  return reading->convention() == web::MotionReading::Convention::Standard ? 1 : -1;
 }
 
 // A hidden page is the host's pause plus the background; shown, the foreground.

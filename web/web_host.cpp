@@ -22,7 +22,8 @@ EM_JS(void, tk_page_store_flushed, (const char* path), {
 
 }  // namespace
 
-WebHost::WebHost(const desktop::Options& options, desktop::AppHooks& hooks) : options_(options), hooks_(hooks) {}
+WebHost::WebHost(const desktop::Options& options, desktop::AppHooks& hooks, MotionReading::Convention motionGuess)
+    : options_(options), hooks_(hooks), tilt_(motionGuess) {}
 
 WebHost::~WebHost() {
   if (services_) {
@@ -58,6 +59,9 @@ bool WebHost::open() {
   // SDL's own waits and its swap must not try, or the program would stop
   // where nothing can resume it.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  // The page reads the keys itself (page/host.js); SDL, listening on the
+  // whole window, would swallow the typing meant for the page's text box.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   sdlStarted_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (!sdlStarted_) {
     engine::logf("WebHost: SDL does not start: %s", SDL_GetError());
@@ -93,9 +97,24 @@ bool WebHost::open() {
 }
 
 void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
-  desktop::SteadyTilt steady(reading);
+  if (reading.x != scriptTilt_.x || reading.y != scriptTilt_.y || reading.z != scriptTilt_.z) {
+    scriptTilt_ = reading;
+    sensorNewer_ = false;
+  }
+  desktop::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
   desktop::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
+}
+
+void WebHost::runPageFrame(float dt) {
+  desktop::SteadyTilt steady(tilt_.sample());
+  desktop::runEngineFrame(dt, steady, sampleClock_, gameTime_);
+  gameTime_ += dt;
+}
+
+void WebHost::motion(double x, double y, double z) {
+  tilt_.motion(x, y, z);
+  sensorNewer_ = true;
 }
 
 bool WebHost::endRequested() const { return engine::Device::endRequested(); }

@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/engine_services.h"
 #include "web/gated_audio_backend.h"
+#include "web/web_tilt.h"
 
 namespace web {
 
@@ -25,7 +26,7 @@ inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 
 class WebHost : public desktop::AutomationHost {
  public:
-  WebHost(const desktop::Options& options, desktop::AppHooks& hooks);
+  WebHost(const desktop::Options& options, desktop::AppHooks& hooks, MotionReading::Convention motionGuess);
   // Drops the scenes, ends the application (the settings file is flushed
   // and handed to the page once more), then closes the canvas.
   ~WebHost() override;
@@ -36,9 +37,12 @@ class WebHost : public desktop::AutomationHost {
   // the game; false with a log line.
   bool open();
 
-  // The reading stands for every accelerometer sample that falls in the
-  // frame, at the desktop's fixed 60 a second of game time.
+  // An automation frame: its reading is the script's tilt, unless the page's
+  // motion sensor gave a sample since the script last changed it; the
+  // newer of the two tilts the phone.
   void runFrame(float dt, const engine::Acceleration& reading) override;
+  // A frame of the page's own clock, tilted by the page's controls.
+  void runPageFrame(float dt);
   bool endRequested() const override;
   desktop::HostInput& input() override { return input_; }
   desktop::AppHooks& hooks() override { return hooks_; }
@@ -48,6 +52,9 @@ class WebHost : public desktop::AutomationHost {
 
   bool inBackground() const { return inBackground_; }
   GatedAudioBackend& audio() { return *audio_; }
+  WebTilt& tilt() { return tilt_; }
+  // A devicemotion sample (m/s²).
+  void motion(double x, double y, double z);
   // A point of the frame in pixels (top-left origin) in design units.
   engine::Vec2 frameToDesign(double x, double y) const;
 
@@ -63,6 +70,9 @@ class WebHost : public desktop::AutomationHost {
   bool inBackground_ = false;
   double gameTime_ = 0;
   desktop::SampleClock sampleClock_;
+  WebTilt tilt_;
+  engine::Acceleration scriptTilt_{0, 0, -1, 0};
+  bool sensorNewer_ = false;
 };
 
 }  // namespace web

@@ -108,6 +108,111 @@ async function store(page) {
   return JSON.parse(await command(page, 'store'));
 }
 
+// The node at the end of a slash-separated path of names below the layer,
+// or null; every node of the tree when a test needs to search.
+function nodes(tree) {
+  const all = [];
+  (function walk(node) {
+    all.push(node);
+    (node.children || []).forEach(walk);
+  })(tree);
+  return all;
+}
+
+function layerOf(sceneDump) {
+  return sceneDump.tree.children.find((child) => child.name === sceneDump.scene);
+}
+
+function findNode(sceneDump, name) {
+  return nodes(sceneDump.tree).find((node) => node.name === name) || null;
+}
+
+// A point in design units (bottom-left origin) as a point of the page, for
+// real touch and mouse events on the canvas.
+async function designToPage(page, sceneDump, x, y) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const scale = sceneDump.frame.width / sceneDump.window.width;  // design -> frame pixels
+  const frameX = x * scale;
+  const frameY = sceneDump.frame.height - y * scale;
+  return { x: box.left + (frameX * box.width) / sceneDump.frame.width,
+    y: box.top + (frameY * box.height) / sceneDump.frame.height };
+}
+
+// A PNG (8-bit RGB or RGBA, not interlaced) as {width, height, rgba}.
+function decodePng(bytes) {
+  const zlib = require('node:zlib');
+  let at = 8;
+  let width = 0, height = 0, colour = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const kind = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      colour = body[9];
+    }
+    if (kind === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const channels = { 2: 3, 6: 4 }[colour];
+  if (!channels) throw new Error(`PNG colour type ${colour}`);
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let row = 0; row < height; row += 1) {
+    const filter = raw[row * (stride + 1)];
+    const line = raw.subarray(row * (stride + 1) + 1, (row + 1) * (stride + 1));
+    for (let i = 0; i < stride; i += 1) {
+      const left = i >= channels ? pixels[row * stride + i - channels] : 0;
+      const up = row > 0 ? pixels[(row - 1) * stride + i] : 0;
+      const corner = row > 0 && i >= channels ? pixels[(row - 1) * stride + i - channels] : 0;
+      let value = line[i];
+      if (filter === 1) value += left;
+      else if (filter === 2) value += up;
+      else if (filter === 3) value += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      pixels[row * stride + i] = value & 255;
+    }
+  }
+  if (channels === 4) return { width, height, rgba: pixels };
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i += 1) pixels.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return { width, height, rgba };
+}
+
+function pngOfDataUrl(url) {
+  return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// The maker's version document on a server of another origin, with or
+// without the CORS header that lets a page of our origin read it.
+function versionServer({ version, cors }) {
+  const http = require('node:http');
+  return new Promise((resolve) => {
+    const server = http.createServer((request, response) => {
+      const headers = { 'Content-Type': 'application/xml' };
+      if (cors) headers['Access-Control-Allow-Origin'] = '*';
+      response.writeHead(200, headers);
+      response.end(`<document><contents><newVersion>${version}</newVersion></contents></document>`);
+    });
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/android.xml`,
+      stop: () => new Promise((done) => server.close(done)),
+    }));
+  });
+}
+
 module.exports = {
+  nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
   REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
 };
