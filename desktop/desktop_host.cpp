@@ -189,6 +189,9 @@ bool DesktopHost::openHttp(std::string& error) {
   }
   // Plain HTTP only for a local QA server named on the command line.
   if (options_.versionUrl.starts_with("http://")) http.setAllowPlainHttp(true);
+  // Headless frames may lag the clock on a busy machine; the version answer
+  // then still lands at the moment of game time it would on a phone.
+  if (options_.headless) http.setPacedByGameTime(true);
   return true;
 }
 

@@ -31,7 +31,7 @@ void HttpClient::send(HttpRequest* request) {
   if (!request) return;
   if (!worker_) worker_ = makeHttpWorker();
   unsigned long long id = nextId_++;
-  pending_[id] = Pending{request, frame_, nullptr};
+  pending_[id] = Pending{request, frame_, nullptr, gameTime_, std::chrono::steady_clock::now(), 0};
   HttpJob job;
   job.id = id;
   job.url = request->url();
@@ -45,8 +45,9 @@ void HttpClient::send(HttpRequest* request) {
   worker_->submit(std::move(job));
 }
 
-void HttpClient::dispatchResponses() {
+void HttpClient::dispatchResponses(double frameSeconds) {
   ++frame_;
+  gameTime_ += frameSeconds;
   if (!worker_) return;
   for (HttpResult& result : worker_->takeFinished()) {
     auto found = pending_.find(result.id);
@@ -59,13 +60,16 @@ void HttpClient::dispatchResponses() {
     response->errorBuffer_ = std::move(result.error);
     found->second.response = response;
     response->release();  // now held by the pending entry
+    found->second.transferSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - found->second.sentAt).count();
   }
 
   // Callbacks may send (new entries, this frame's, so not due) or shut down
   // (entries gone), so pick the due ones first and look each up again.
   std::vector<unsigned long long> due;
   for (const auto& [id, entry] : pending_) {
-    if (entry.response && entry.sentInFrame < frame_) due.push_back(id);
+    const bool late = pacedByGameTime_ && gameTime_ - entry.sentAtGameTime < entry.transferSeconds;
+    if (entry.response && entry.sentInFrame < frame_ && !late) due.push_back(id);
   }
   for (unsigned long long id : due) {
     auto found = pending_.find(id);

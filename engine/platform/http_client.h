@@ -6,6 +6,7 @@
 // desktop, the browser's Fetch API on the web. Every member is for the main
 // thread; the worker sees only copies.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -113,9 +114,15 @@ class HttpClient {
   // A body larger than this fails the transfer.
   void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
 
-  // Once per frame, at the start of the frame: calls the callbacks of the
-  // transfers that have finished and were sent before this call's frame.
-  void dispatchResponses();
+  // Once per frame, at the start of a frame of frameSeconds of game time:
+  // calls the callbacks of the transfers that have finished and were sent
+  // before this call's frame.
+  void dispatchResponses(double frameSeconds = 0);
+  // When on, an answer is also held back until as much game time has passed
+  // since its request as the transfer took in real time, so a run whose
+  // frames lag the clock (headless, on a busy machine) still sees it land at
+  // the moment of game time a phone would.
+  void setPacedByGameTime(bool paced) { pacedByGameTime_ = paced; }
   // Stops the worker and drops every pending request without calling back.
   // Idempotent; a later send() starts a new worker.
   void shutdown();
@@ -127,11 +134,16 @@ class HttpClient {
     RefPtr<HttpRequest> request;
     unsigned long long sentInFrame = 0;
     RefPtr<HttpResponse> response;  // set once the worker has finished it
+    double sentAtGameTime = 0;
+    std::chrono::steady_clock::time_point sentAt;
+    double transferSeconds = 0;  // real time from sending to finishing
   };
   std::unique_ptr<HttpWorker> worker_;
   std::map<unsigned long long, Pending> pending_;  // by transfer id
   unsigned long long nextId_ = 1;
   unsigned long long frame_ = 0;
+  double gameTime_ = 0;
+  bool pacedByGameTime_ = false;
   int connectTimeout_ = 30;
   int readTimeout_ = 60;
   int totalTimeout_ = kDefaultTimeoutForTotal;

@@ -49,7 +49,7 @@ void Director::mainLoop(float dt) {
   if (animating_) {
     ++totalFrames_;
     // Responses reach their requesters on this thread, between frames.
-    HttpClient::shared().dispatchResponses();
+    HttpClient::shared().dispatchResponses(dt);
     scheduler_.update(dt, actionManager_);
     if (nextScene_) setNextScene();
     if (preloadPlan_ && runningScene_ && !runningScene_->hasPreloaded() &&

@@ -164,6 +164,7 @@ class Launch {
     // The version check left at start. Its answer is delivered before the
     // first frame, so every run of a seed sees it in the same frame.
     engine::HttpClient& http = engine::HttpClient::shared();
+    http.setPacedByGameTime(false);  // delivered before any game time passes
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (http.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
       server.answerWaiting();

@@ -440,3 +440,26 @@ TEST_F(HttpsTest, ExtraAuthorityIsTrustedAndHostNamesAreChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless runs whose frames lag the clock still see an answer land after as
+// much game time as the transfer took: frames of no game time never deliver
+// it, however long they take, and one long enough does.
+TEST_F(HttpClientTest, APacedAnswerWaitsForTheGameTimeItTook) {
+  server.route("/slow", Reply::trickle("abcd", 8));  // about half a second
+  client.setPacedByGameTime(true);
+  std::optional<Outcome> outcome;
+  client.send(makeRequest(server.url("/slow"), outcome));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until) {
+    client.dispatchResponses(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(outcome.has_value());
+  client.dispatchResponses(5);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->body, "abcd");
+}
+
+}  // namespace
