@@ -84,10 +84,16 @@
   const startedPromise = new Promise((resolve) => { markStarted = resolve; });
 
   // Calls into the program, or after the running command when one runs.
+  // A call may end the app (the back key on the title): the page then
+  // shows its own page to start again.
   function call(fn) {
     if (!running) return;
-    if (busy) afterCommand.push(fn);
-    else fn();
+    if (busy) {
+      afterCommand.push(fn);
+      return;
+    }
+    fn();
+    if (Module._tk_ended()) end();
   }
 
   // ---- loading -----------------------------------------------------------
@@ -373,7 +379,7 @@
   function touch(phase, clientX, clientY) {
     if (!inputReady()) return;
     const [x, y] = framePoint(clientX, clientY);
-    Module._tk_touch(phase, x, y);
+    call(() => Module._tk_touch(phase, x, y));
   }
 
   function firstGesture() {
@@ -452,7 +458,7 @@
 
   const KEY = { back: 1, enter: 2 };
   function key(code, down) {
-    if (inputReady()) Module._tk_key(code, down ? 1 : 0);
+    if (inputReady()) call(() => Module._tk_key(code, down ? 1 : 0));
   }
 
   const TILT_KEYS = {
@@ -654,7 +660,7 @@
         Module._free(argument);
         busy = false;
       }
-      afterCommand.splice(0).forEach((fn) => fn());
+      afterCommand.splice(0).forEach((fn) => call(fn));
       if (Module._tk_ended()) end();
       return result;
     });

@@ -1,0 +1,231 @@
+// The page around the game in Debian's chromium: offline through the
+// service worker, the page's visibility and the back gesture, a real touch
+// drag, the first screen's pictures, two tabs, the version check across
+// origins, sound after the first tap, and the frame against the desktop's.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const s = require('./support');
+
+const HEADLESS = { headless: 1, lang: 'en', sw: 0 };
+const AGREE = 'wait 1\ntap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene';
+
+let server;
+let browser;
+test.before(async () => {
+  server = await s.serveSite();
+  browser = await s.launchBrowser();
+});
+test.after(async () => {
+  await browser.close();
+  await server.stop();
+});
+
+function alertShown(sceneDump) {
+  return s.nodes(sceneDump.tree).some((node) => node.type === 'AlertLayer' && node.visible);
+}
+
+function coverText(page) {
+  return page.evaluate(() => (document.getElementById('cover').hidden ? '' : document.getElementById('cover').innerText));
+}
+
+test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async () => {
+  const page = await s.openGame(browser, server.url, { ...HEADLESS, seed: 2 });
+  await s.commands(page, `${AGREE}
+    tap containerLayer/playMenu/#0
+    wait 0.6
+    tap #4/howmanyMenu/#0
+    tap okMenu/#0
+    tap okMenu/#0
+    wait 0.6
+    tap okMenu/#0
+    wait 6.2
+    expect-scene mainScene`);
+  assert.ok(!alertShown(await s.dump(page)));
+  // As a phone's browser hides the page when another app comes up.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await s.command(page, 'wait 0.5');
+  const paused = await s.dump(page);
+  assert.ok(alertShown(paused), 'the abort dialog is up');
+  assert.ok(s.nodes(paused.tree).some((node) => /Abort all missions/.test(node.text || '')));
+  await page.close();
+});
+
+test('the back gesture is the back key: the exit dialog, and on the title a page to start again', { timeout: 90000 }, async () => {
+  const page = await s.openGame(browser, server.url, HEADLESS);
+  await s.command(page, 'wait 1');
+  // Chrome's back skips history entries of a page the user never touched;
+  // a player has touched it (a corner where nothing is).
+  await page.mouse.click(3, 3);
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => history.state && history.state.tindrakel === 'trap');
+  await s.command(page, 'wait 0.1');
+  assert.ok(s.findNode(await s.dump(page), 'alert'), 'the disclaimer asks whether to leave');
+  await s.commands(page, 'key back\nwait 0.2\ntap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene');
+  // On the title the back key ends the app: the page offers to start again.
+  await page.mouse.click(3, 3);
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => !document.getElementById('cover').hidden);
+  assert.match(await coverText(page), /Thanks for playing/);
+  assert.match(await s.command(page, 'wait 0.1', { allowError: true }), /^error: /);
+  await Promise.all([page.waitForNavigation(), page.click('#play')]);
+  await s.waitStarted(page);
+  await s.command(page, 'expect-scene mensekiScene');
+  await page.close();
+});
+
+test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async () => {
+  const page = await s.openGame(browser, server.url, { ...HEADLESS, 'consent-status': 2 }, {
+    viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+  });
+  await s.commands(page, `${AGREE}
+    tap titleMenu/#1
+    wait 0.6
+    expect-scene settingScene`);
+  const before = await s.dump(page);
+  const view = s.nodes(before.tree).find((node) => node.type === 'ScrollView');
+  assert.ok(view, 'the settings panel scrolls');
+  const content = (sceneDump) => s.nodes(sceneDump.tree).find((node) => node.type === 'ScrollView').children[0];
+  const x = view.worldX + 0.04 * view.width;
+  const from = await s.designToPage(page, before, x, view.worldY + 0.15 * view.height);
+  const to = await s.designToPage(page, before, x, view.worldY + 0.85 * view.height);
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let step = 1; step <= 10; step += 1) {
+    await page.touchscreen.touchMove(from.x + ((to.x - from.x) * step) / 10, from.y + ((to.y - from.y) * step) / 10);
+    await s.command(page, 'wait 0.03');
+  }
+  await page.touchscreen.touchEnd();
+  await s.command(page, 'wait 1.2');
+  const after = await s.dump(page);
+  assert.ok(content(after).worldY > content(before).worldY + 20,
+    `the content moved up: ${content(before).worldY} -> ${content(after).worldY}`);
+  await page.close();
+});
+
+test('the first screen needs only the pictures fetched before it', { timeout: 90000 }, async () => {
+  const page = await s.openGame(browser, server.url, { ...HEADLESS, 'hold-rest': 1 });
+  // The disclaimer with its consent dialog, while the later pictures wait.
+  const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+  assert.ok(!fetched.some((url) => url.includes('title_sprites')), 'the title\'s pictures wait');
+  await page.evaluate(() => window.tindrakel.releaseRest());
+  assert.equal(await waiting, 'ok');
+  await s.commands(page, 'host consent\nwait 0.5');
+  const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
+  assert.deepEqual(missing, []);
+  await page.close();
+});
+
+test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async () => {
+  const first = await s.openGame(browser, server.url, HEADLESS);
+  const second = await browser.newPage();
+  await second.goto(`${server.url}?${new URLSearchParams(HEADLESS)}`);
+  await second.waitForFunction(() => /another tab/.test(document.getElementById('cover-text').textContent));
+  assert.equal(await second.evaluate(() => Boolean(window.tindrakelStarted)), false);
+  await first.close();
+  await s.waitStarted(second);
+  await s.command(second, 'expect-scene mensekiScene');
+  await second.close();
+});
+
+test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async () => {
+  for (const [cors, offered] of [[true, true], [false, false]]) {
+    const versions = await s.versionServer({ version: '9.0', cors });
+    const page = await s.openGame(browser, server.url, { ...HEADLESS, 'version-url': versions.url });
+    await s.command(page, 'wait 1.5');
+    const disclaimer = await s.dump(page);
+    assert.equal(Boolean(s.findNode(disclaimer, 'versionAlert')), offered, `CORS ${cors}`);
+    if (!offered) assert.ok(page.lines.includes('Failed to load xml.'), 'a refusal is a failed load');
+    await page.close();
+    await versions.stop();
+  }
+});
+
+test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }, async () => {
+  const page = await s.openGame(browser, server.url, { lang: 'en', sw: 0, autostart: 1 }, {
+    viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+  });
+  assert.equal(await page.evaluate(() => Boolean(window.Module.SDL2 && window.Module.SDL2.audioContext)), false);
+  await page.touchscreen.tap(20, 320);
+  await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running');
+  await page.close();
+});
+
+test('offline, the service worker serves a reload', { timeout: 90000 }, async () => {
+  const own = await s.serveSite();
+  const page = await s.openGame(browser, own.url, { headless: 1, lang: 'en' });
+  const version = await page.evaluate(async () => (await (await fetch('files.json')).json()).version);
+  // Everything this visit used is kept, the later screens' pictures too:
+  // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
+  const cache = `tindrakel-${version}`;
+  await page.waitForFunction(async (name) => {
+    const kept = await caches.open(name);
+    return Boolean(await kept.match('tindrakel.wasm')) && Boolean(await kept.match('assets/res/title_sprites.png'));
+  }, { polling: 200, timeout: 30000 }, cache);
+  const other = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
+    .filter((request) => request.url.includes('/res2x/')).length, cache);
+  assert.equal(other, 0, 'no 2x picture was fetched');
+  await own.stop();
+  await page.reload();
+  await s.waitStarted(page);
+  await s.commands(page, AGREE);
+  await page.close();
+});
+
+test('the play screen matches the desktop program\'s frame of the same state', { timeout: 90000 }, async () => {
+  const script = `
+    wait 1
+    tap containerLayer/mensekiMenu/#0
+    wait 0.6
+    tap containerLayer/playMenu/#0
+    wait 0.6
+    tap #4/howmanyMenu/#1
+    tap okMenu/#0
+    tap okMenu/#0
+    wait 0.6
+    tap okMenu/#0
+    wait 6.2
+    tilt 0.1 0.05
+    wait 0.5`;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-pixels-'));
+  fs.writeFileSync(path.join(dir, 'play.tks'), `${script}\nscreenshot ${path.join(dir, 'desktop.png')}\n`);
+  execFileSync(path.join(s.DESKTOP, 'desktop', 'tindrakel'), ['--headless', '--script', path.join(dir, 'play.tks'),
+    '--frame', '720x1280', '--seed', '7', '--lang', 'en', '--data-dir', path.join(dir, 'data')],
+  { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'C.UTF-8' }, stdio: 'pipe' });
+  const desktop = s.decodePng(fs.readFileSync(path.join(dir, 'desktop.png')));
+
+  const page = await s.openGame(browser, server.url, { ...HEADLESS, seed: 7, frame: '720x1280' });
+  await s.commands(page, script);
+  const web = s.pngOfDataUrl(await s.command(page, 'screenshot'));
+  await page.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
+  let total = 0;
+  let off = 0;
+  for (let i = 0; i < web.rgba.length; i += 4) {
+    let worst = 0;
+    for (let c = 0; c < 3; c += 1) {
+      const d = Math.abs(web.rgba[i + c] - desktop.rgba[i + c]);
+      total += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 32) off += 1;
+  }
+  const pixels = web.width * web.height;
+  const mean = total / (pixels * 3);
+  // WebGL and SDL's software renderer filter scaled pictures a little
+  // differently at their edges; nothing else may differ.
+  assert.ok(mean < 1.5, `mean difference ${mean.toFixed(3)} per channel`);
+  assert.ok(off / pixels < 0.005, `${off} pixels (${((100 * off) / pixels).toFixed(2)} %) differ by more than 32`);
+});
