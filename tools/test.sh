@@ -22,4 +22,4 @@ ctest --preset asan -j "$jobs"
 # Debian's headless chromium.
 ./tools/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --silent)
-node --test tests/web/game.test.js
+node --test tests/web/game.test.js tests/web/page.test.js
