@@ -15,3 +15,6 @@ ctest --preset dev -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# The web host in a real browser (tools/web_test.sh).
+./tools/web_test.sh

@@ -1,7 +1,9 @@
 // The SDL2 renderer: draws design units into frame pixels, either into a
 // window (accelerated, vsync) or into an offscreen surface with SDL's
 // software renderer (headless runs and tests). Both draw the same way: into
-// a frame of the view's frame size, which a window shows scaled to fit.
+// a frame of the view's frame size, which a window shows scaled to fit. A
+// browser's canvas, which is the frame itself (the page scales it), is
+// drawn on directly.
 #pragma once
 #include <SDL.h>
 
@@ -21,6 +23,9 @@ class SdlRenderer : public Renderer {
   // The view gives the frame size and the design-to-pixel scale; it must
   // outlive the renderer. Null with a log line when SDL refuses.
   static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, const View& view);
+  // A window whose drawing area has exactly the frame's size: no frame of
+  // its own in between (null with a log line when the sizes differ).
+  static std::unique_ptr<SdlRenderer> createForCanvas(SDL_Window* window, const View& view);
   static std::unique_ptr<SdlRenderer> createOffscreen(const View& view);
   ~SdlRenderer() override;
 
@@ -40,6 +45,8 @@ class SdlRenderer : public Renderer {
   // Texture uploads so far (each texture once per renderer while it lives).
   uint64_t uploadCount() const { return uploads_; }
   int frameWidth() const { return frameWidth_; }
+  // SDL's renderer itself, for a benchmark drawing beside the engine.
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
   int frameHeight() const { return frameHeight_; }
 
  private:
@@ -47,6 +54,7 @@ class SdlRenderer : public Renderer {
   SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface,
               SDL_Texture* frame, int width, int height);
   static void destroyUpload(void* handle);
+  static SDL_Renderer* acceleratedRenderer(SDL_Window* window);
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
   SDL_Rect toPixels(const Rect& design) const;
@@ -57,7 +65,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   SDL_Window* window_;    // shown in; null offscreen
   SDL_Surface* surface_;  // drawn into offscreen; null for a window
-  SDL_Texture* frame_;    // drawn into for a window; null offscreen
+  SDL_Texture* frame_;    // drawn into for a window; null offscreen and on a canvas
   int frameWidth_;
   int frameHeight_;
   float scale_ = 1;
