@@ -17,9 +17,5 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-# The same game in the browser: the site built with emscripten (the web
-# libraries are built once per machine, outside the clone), then driven in
-# Debian's headless chromium.
-./tools/web.sh --build-only
-(cd tests/web && npm ci --no-audit --no-fund --silent)
-node --test tests/web/game.test.js tests/web/page.test.js
+# The web host in a real browser (tools/web_test.sh).
+./tools/web_test.sh

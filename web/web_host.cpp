@@ -68,14 +68,15 @@ bool WebHost::open() {
     return false;
   }
   // Without high-DPI scaling SDL makes the canvas exactly the frame, in
-  // pixels; the page's style sheet decides how large it shows.
+  // pixels, and the game draws on it directly; the page's style sheet
+  // decides how large it shows.
   window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.frameWidth,
                              options_.frameHeight, 0);
   if (!window_) {
     engine::logf("WebHost: no canvas to draw on: %s", SDL_GetError());
     return false;
   }
-  renderer_ = engine::SdlRenderer::createForWindow(window_, director.getView());
+  renderer_ = engine::SdlRenderer::createForCanvas(window_, director.getView());
   if (!renderer_) return false;
 
   services_->files().setWritablePath("/data/");

@@ -95,6 +95,15 @@ BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands)
     std::fprintf(stderr, "bare frame: no software renderer: %s\n", SDL_GetError());
     return;
   }
+  loadPictures();
+}
+
+BareFrame::BareFrame(SDL_Renderer* renderer, std::vector<DrawCommand> commands)
+    : renderer_(renderer), ownsRenderer_(false), commands_(std::move(commands)) {
+  loadPictures();
+}
+
+void BareFrame::loadPictures() {
   std::vector<engine::Texture*> seen;
   for (DrawCommand& command : commands_) {
     if (command.kind != DrawCommand::Kind::Texture) continue;
@@ -123,7 +132,7 @@ BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands)
 
 BareFrame::~BareFrame() {
   for (Picture& picture : pictures_) SDL_DestroyTexture(picture.texture);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -191,8 +200,10 @@ void BareFrame::draw() {
 }
 
 bool BareFrame::readPixels(std::vector<uint8_t>& rgba) {
-  rgba.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h) * 4);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), surface_->w * 4) == 0;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
 double frameDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

@@ -55,6 +55,9 @@ class BareFrame {
   // SDL texture for each picture the commands draw (decoded again from its
   // file, or copied from the engine's pixels for rendered text).
   BareFrame(int width, int height, std::vector<DrawCommand> commands);
+  // Draws with a renderer of the caller's (a browser's canvas: the web
+  // benchmark), into its window, where a bare program would draw.
+  BareFrame(SDL_Renderer* renderer, std::vector<DrawCommand> commands);
   ~BareFrame();
   BareFrame(const BareFrame&) = delete;
   BareFrame& operator=(const BareFrame&) = delete;
@@ -72,8 +75,11 @@ class BareFrame {
     bool blend = true;
     Uint8 alpha = 255;
   };
+  void loadPictures();
+
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool ownsRenderer_ = true;
   std::vector<Picture> pictures_;
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Rect> clips_;

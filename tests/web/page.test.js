@@ -26,6 +26,14 @@ test.after(async () => {
   await server.stop();
 });
 
+// Pages of a test close when it ends, passed or not: an open page would hold
+// the game's lock and keep the next test's page waiting.
+async function open(t, ...args) {
+  const page = await s.openGame(browser, ...args);
+  t.after(() => page.close().catch(() => {}));
+  return page;
+}
+
 function alertShown(sceneDump) {
   return s.nodes(sceneDump.tree).some((node) => node.type === 'AlertLayer' && node.visible);
 }
@@ -34,8 +42,8 @@ function coverText(page) {
   return page.evaluate(() => (document.getElementById('cover').hidden ? '' : document.getElementById('cover').innerText));
 }
 
-test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async () => {
-  const page = await s.openGame(browser, server.url, { ...HEADLESS, seed: 2 });
+test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { ...HEADLESS, seed: 2 });
   await s.commands(page, `${AGREE}
     tap containerLayer/playMenu/#0
     wait 0.6
@@ -57,11 +65,10 @@ test('hidden during play, the page pauses the game: the abort dialog', { timeout
   const paused = await s.dump(page);
   assert.ok(alertShown(paused), 'the abort dialog is up');
   assert.ok(s.nodes(paused.tree).some((node) => /Abort all missions/.test(node.text || '')));
-  await page.close();
 });
 
-test('the back gesture is the back key: the exit dialog, and on the title a page to start again', { timeout: 90000 }, async () => {
-  const page = await s.openGame(browser, server.url, HEADLESS);
+test('the back gesture is the back key: the exit dialog, and on the title a page to start again', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, HEADLESS);
   await s.command(page, 'wait 1');
   // Chrome's back skips history entries of a page the user never touched;
   // a player has touched it (a corner where nothing is).
@@ -80,11 +87,10 @@ test('the back gesture is the back key: the exit dialog, and on the title a page
   await Promise.all([page.waitForNavigation(), page.click('#play')]);
   await s.waitStarted(page);
   await s.command(page, 'expect-scene mensekiScene');
-  await page.close();
 });
 
-test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async () => {
-  const page = await s.openGame(browser, server.url, { ...HEADLESS, 'consent-status': 2 }, {
+test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { ...HEADLESS, 'consent-status': 2 }, {
     viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
   });
   await s.commands(page, `${AGREE}
@@ -108,11 +114,10 @@ test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (
   const after = await s.dump(page);
   assert.ok(content(after).worldY > content(before).worldY + 20,
     `the content moved up: ${content(before).worldY} -> ${content(after).worldY}`);
-  await page.close();
 });
 
-test('the first screen needs only the pictures fetched before it', { timeout: 90000 }, async () => {
-  const page = await s.openGame(browser, server.url, { ...HEADLESS, 'hold-rest': 1 });
+test('the first screen needs only the pictures fetched before it', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1 });
   // The disclaimer with its consent dialog, while the later pictures wait.
   const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -123,12 +128,12 @@ test('the first screen needs only the pictures fetched before it', { timeout: 90
   await s.commands(page, 'host consent\nwait 0.5');
   const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
   assert.deepEqual(missing, []);
-  await page.close();
 });
 
-test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async () => {
-  const first = await s.openGame(browser, server.url, HEADLESS);
+test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async (t) => {
+  const first = await open(t, server.url, HEADLESS);
   const second = await browser.newPage();
+  t.after(() => second.close().catch(() => {}));
   await second.goto(`${server.url}?${new URLSearchParams(HEADLESS)}`);
   await second.waitForFunction(() => /another tab/.test(document.getElementById('cover-text').textContent));
   assert.equal(await second.evaluate(() => Boolean(window.tindrakelStarted)), false);
@@ -138,10 +143,10 @@ test('two tabs: one holds the game, the other says so and takes over when it clo
   await second.close();
 });
 
-test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async () => {
+test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {
   for (const [cors, offered] of [[true, true], [false, false]]) {
     const versions = await s.versionServer({ version: '9.0', cors });
-    const page = await s.openGame(browser, server.url, { ...HEADLESS, 'version-url': versions.url });
+    const page = await open(t, server.url, { ...HEADLESS, 'version-url': versions.url });
     await s.command(page, 'wait 1.5');
     const disclaimer = await s.dump(page);
     assert.equal(Boolean(s.findNode(disclaimer, 'versionAlert')), offered, `CORS ${cors}`);
@@ -151,19 +156,18 @@ test('the version check: another origin answers only with its CORS permission', 
   }
 });
 
-test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }, async () => {
-  const page = await s.openGame(browser, server.url, { lang: 'en', sw: 0, autostart: 1 }, {
+test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { lang: 'en', sw: 0, autostart: 1 }, {
     viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
   });
   assert.equal(await page.evaluate(() => Boolean(window.Module.SDL2 && window.Module.SDL2.audioContext)), false);
   await page.touchscreen.tap(20, 320);
   await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running');
-  await page.close();
 });
 
-test('offline, the service worker serves a reload', { timeout: 90000 }, async () => {
+test('offline, the service worker serves a reload', { timeout: 90000 }, async (t) => {
   const own = await s.serveSite();
-  const page = await s.openGame(browser, own.url, { headless: 1, lang: 'en' });
+  const page = await open(t, own.url, { headless: 1, lang: 'en' });
   const version = await page.evaluate(async () => (await (await fetch('files.json')).json()).version);
   // Everything this visit used is kept, the later screens' pictures too:
   // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
@@ -179,10 +183,9 @@ test('offline, the service worker serves a reload', { timeout: 90000 }, async ()
   await page.reload();
   await s.waitStarted(page);
   await s.commands(page, AGREE);
-  await page.close();
 });
 
-test('the play screen matches the desktop program\'s frame of the same state', { timeout: 90000 }, async () => {
+test('the play screen matches the desktop program\'s frame of the same state', { timeout: 90000 }, async (t) => {
   const script = `
     wait 1
     tap containerLayer/mensekiMenu/#0
@@ -204,10 +207,9 @@ test('the play screen matches the desktop program\'s frame of the same state', {
   { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'C.UTF-8' }, stdio: 'pipe' });
   const desktop = s.decodePng(fs.readFileSync(path.join(dir, 'desktop.png')));
 
-  const page = await s.openGame(browser, server.url, { ...HEADLESS, seed: 7, frame: '720x1280' });
+  const page = await open(t, server.url, { ...HEADLESS, seed: 7, frame: '720x1280' });
   await s.commands(page, script);
   const web = s.pngOfDataUrl(await s.command(page, 'screenshot'));
-  await page.close();
   fs.rmSync(dir, { recursive: true, force: true });
 
   assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);

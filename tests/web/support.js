@@ -66,8 +66,18 @@ async function launchBrowser({ profile, extraArgs = [] } = {}) {
   return browser;
 }
 
-// Opens the game; resolves once it runs. query: the address settings.
+// The maker's version document, on this machine: the version check answers
+// at once, whatever the machine's name service does with the build's host.
+let quietVersions = null;
+function localVersionUrl() {
+  if (!quietVersions) quietVersions = versionServer({ version: '1.0', cors: true });
+  return quietVersions.then((server) => server.url);
+}
+
+// Opens the game; resolves once it runs. query: the address settings (the
+// version check goes to a local server unless the query names one).
 async function openGame(browser, url, query = {}, { viewport = { width: 360, height: 640, deviceScaleFactor: 2 } } = {}) {
+  if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
   const page = await browser.newPage();
   page.lines = [];
   page.on('console', (message) => page.lines.push(message.text()));
@@ -205,6 +215,7 @@ function versionServer({ version, cors }) {
       response.writeHead(200, headers);
       response.end(`<document><contents><newVersion>${version}</newVersion></contents></document>`);
     });
+    server.unref();  // ends with the tests
     server.listen(0, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/android.xml`,
       stop: () => new Promise((done) => server.close(done)),

@@ -80,6 +80,8 @@
   let finger = null;         // the touch that is the game's finger
   let tiltKeys = { left: false, right: false, up: false, down: false };
 
+  let markFirstFrame = null;
+  const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
   let markStarted = null;
   const startedPromise = new Promise((resolve) => { markStarted = resolve; });
 
@@ -195,24 +197,30 @@
   }
 
   let pictureRatio = 0;
-  let firstPictures = Promise.resolve();
 
+  // The program streams in and compiles while it arrives; the font, the
+  // sounds and the first screen's pictures (of the set the page expects)
+  // come at the same time.
   async function load() {
     manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
-    const program = manifest.program;
     const common = manifest.common;
+    const guess = estimateRatio();
     let loaded = 0;
-    let expected = totalBytes(program) + totalBytes(common) +
-      totalBytes(manifest.pictures[String(estimateRatio())].first);
+    let expected = totalBytes(manifest.program) + totalBytes(common) + totalBytes(manifest.pictures[String(guess)].first);
     const onBytes = (count) => { loaded += count; showProgress(loaded, expected); };
 
-    const wasm = fetchAll(program, onBytes);
     const commonBytes = fetchAll(common, onBytes);
+    fetchPictures(guess, 'first', onBytes);
     const settings = holdGameLock().then(() => TindrakelPersistence.load(SETTINGS_KEY));
 
     Module = window.Module = {
       canvas,
-      wasmBinary: (await wasm)[0].buffer,
+      instantiateWasm: (imports, receive) => {
+        streamProgram(manifest.program[0].path, imports, onBytes)
+          .then((result) => receive(result.instance, result.module))
+          .catch(fail);
+        return {};
+      },
       print: (line) => console.log(line),
       printErr: (line) => console.error(line),
       tindrakelHost: {
@@ -226,18 +234,34 @@
     Module._tk_gunzip_paths = (from, to) => Module.ccall('tk_gunzip', 'number', ['string', 'string'], [from, to]);
 
     pictureRatio = Module._tk_picture_ratio(measureFrame().width);
-    if (pictureRatio !== estimateRatio()) {
-      expected += totalBytes(manifest.pictures[String(pictureRatio)].first) -
-        totalBytes(manifest.pictures[String(estimateRatio())].first);
-    }
-    firstPictures = loadPictures(pictureRatio, 'first', onBytes);
+    if (pictureRatio !== guess) expected += totalBytes(manifest.pictures[String(pictureRatio)].first);
     const commonLoaded = await commonBytes;
     common.forEach((entry, i) => writeAsset(entry, commonLoaded[i]));
-    await firstPictures;
+    await installPictures(pictureRatio, 'first', onBytes);
     Module.FS.mkdirTree('/data');
     Module.FS.mkdirTree('/tmp');
     const stored = await settings;
     if (stored) Module.FS.writeFile(SETTINGS_FILE, stored);
+  }
+
+  // The program compiled as it streams in, its bytes counted for the bar.
+  async function streamProgram(path, imports, onBytes) {
+    const response = await fetch(path);
+    if (!response.ok) throw new Error(`${path}: HTTP status ${response.status}`);
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const step = await reader.read();
+        if (step.done) {
+          controller.close();
+          return;
+        }
+        onBytes(step.value.length);
+        controller.enqueue(step.value);
+      },
+    });
+    return WebAssembly.instantiateStreaming(
+      new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
   }
 
   // Before the program can say it, the page's own guess of the picture set
@@ -246,16 +270,24 @@
     return measureFrame().width > 960 ? 2 : 1;
   }
 
-  const picturesLoaded = {};
-  function loadPictures(ratio, part, onBytes) {
+  // Pictures are fetched as soon as the set is known and written into the
+  // program's files once it runs; each set and part once.
+  const picturesFetched = {};
+  const picturesInstalled = {};
+  function fetchPictures(ratio, part, onBytes) {
     const key = `${ratio}/${part}`;
-    if (!picturesLoaded[key]) {
+    if (!picturesFetched[key]) picturesFetched[key] = fetchAll(manifest.pictures[String(ratio)][part], onBytes);
+    return picturesFetched[key];
+  }
+  function installPictures(ratio, part, onBytes) {
+    const key = `${ratio}/${part}`;
+    if (!picturesInstalled[key]) {
       const entries = manifest.pictures[String(ratio)][part];
-      picturesLoaded[key] = fetchAll(entries, onBytes).then((all) => {
+      picturesInstalled[key] = fetchPictures(ratio, part, onBytes).then((all) => {
         entries.forEach((entry, i) => writeAsset(entry, all[i]));
       });
     }
-    return picturesLoaded[key];
+    return picturesInstalled[key];
   }
 
   // The later screens' pictures, while the first screen shows; until they
@@ -265,7 +297,7 @@
     const expected = totalBytes(entries);
     let loaded = 0;
     streaming.hidden = false;
-    return loadPictures(pictureRatio, 'rest', (count) => {
+    return installPictures(pictureRatio, 'rest', (count) => {
       loaded += count;
       streamingBar.style.width = `${expected > 0 ? (100 * loaded) / expected : 100}%`;
     }).then(() => {
@@ -297,7 +329,7 @@
     if (ratio !== pictureRatio) {
       pictureRatio = ratio;
       progress.hidden = false;
-      await loadPictures(ratio, 'first', () => {});
+      await installPictures(ratio, 'first', () => {});
     }
     canvas.width = frame.width;
     canvas.height = frame.height;
@@ -315,10 +347,13 @@
       ? new Promise((resolve) => { releaseRest = resolve; })
       : Promise.resolve();
     window.tindrakel.releaseRest = () => releaseRest();
-    restReady = held.then(loadRest);
+    // The later pictures follow the first frame, which needs none of them.
+    restReady = Promise.all([held, firstFrame]).then(loadRest);
     markStarted();
     window.tindrakelStarted = true;
-    if (!headless) requestAnimationFrame(loop);
+    // Headless, frames come only from commands: nothing to wait for.
+    if (headless) markFirstFrame();
+    else requestAnimationFrame(loop);
   }
 
   function end() {
@@ -361,7 +396,10 @@
       end();
       return;
     }
-    if (!firstFrameAt) firstFrameAt = performance.now();
+    if (!firstFrameAt) {
+      firstFrameAt = performance.now();
+      markFirstFrame();
+    }
   }
 
   // ---- input -------------------------------------------------------------

@@ -116,9 +116,7 @@ bool clippedScaledRects(const SDL_Rect& from, const SDL_Rect& target, const SDL_
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, const View& view) {
-  int width, height;
-  if (!window || !frameSizeOf(view, width, height)) return nullptr;
+SDL_Renderer* SdlRenderer::acceleratedRenderer(SDL_Window* window) {
   // Consecutive draws from one texture then reach the GPU as one batch.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* renderer =
@@ -127,10 +125,32 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
     logf("SdlRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer) {
-    logf("SdlRenderer: cannot draw into the window: %s", SDL_GetError());
+  if (!renderer) logf("SdlRenderer: cannot draw into the window: %s", SDL_GetError());
+  return renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForCanvas(SDL_Window* window, const View& view) {
+  int width, height;
+  if (!window || !frameSizeOf(view, width, height)) return nullptr;
+  SDL_Renderer* renderer = acceleratedRenderer(window);
+  if (!renderer) return nullptr;
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  if (outputWidth != width || outputHeight != height) {
+    logf("SdlRenderer: the canvas is %dx%d, not the frame's %dx%d", outputWidth, outputHeight, width, height);
+    SDL_DestroyRenderer(renderer);
     return nullptr;
   }
+  auto* made = new (std::nothrow) SdlRenderer(view, renderer, window, nullptr, nullptr, width, height);
+  if (!made) SDL_DestroyRenderer(renderer);
+  return std::unique_ptr<SdlRenderer>(made);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, const View& view) {
+  int width, height;
+  if (!window || !frameSizeOf(view, width, height)) return nullptr;
+  SDL_Renderer* renderer = acceleratedRenderer(window);
+  if (!renderer) return nullptr;
   // The frame is drawn into its own texture, so it keeps the view's size
   // whatever the window's, and can be read back after it was shown.
   SDL_Texture* frame =
@@ -206,6 +226,10 @@ void SdlRenderer::endFrame() {
   if (software_) dropStaleVariants();
   if (!window_) {
     SDL_RenderFlush(renderer_);
+    return;
+  }
+  if (!frame_) {  // drawn on the canvas itself
+    SDL_RenderPresent(renderer_);
     return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);

@@ -8,6 +8,9 @@
 // the size it is drawn at (a variant), made once by the same SDL scaling and
 // then copied pixel for pixel, so a steady frame allocates nothing and shows
 // exactly what SDL's own scaling would. A variant not drawn for a while goes.
+//
+// A browser's canvas, which is the frame itself (the page scales it), is
+// drawn on directly.
 #pragma once
 #include <SDL.h>
 
@@ -27,6 +30,9 @@ class SdlRenderer : public Renderer {
   // The view gives the frame size and the design-to-pixel scale; it must
   // outlive the renderer. Null with a log line when SDL refuses.
   static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, const View& view);
+  // A window whose drawing area has exactly the frame's size: no frame of
+  // its own in between (null with a log line when the sizes differ).
+  static std::unique_ptr<SdlRenderer> createForCanvas(SDL_Window* window, const View& view);
   static std::unique_ptr<SdlRenderer> createOffscreen(const View& view);
   ~SdlRenderer() override;
 
@@ -51,6 +57,8 @@ class SdlRenderer : public Renderer {
   uint64_t variantCount() const { return variantsMade_; }
   size_t variantsKept() const;
   int frameWidth() const { return frameWidth_; }
+  // SDL's renderer itself, for a benchmark drawing beside the engine.
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
   int frameHeight() const { return frameHeight_; }
 
  private:
@@ -59,6 +67,7 @@ class SdlRenderer : public Renderer {
   SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface,
               SDL_Texture* frame, int width, int height);
   static void destroyUpload(void* handle);
+  static SDL_Renderer* acceleratedRenderer(SDL_Window* window);
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
   // The part `from` of the upload scaled to width x height, made on first use.
@@ -77,7 +86,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   SDL_Window* window_;    // shown in; null offscreen
   SDL_Surface* surface_;  // drawn into offscreen; null for a window
-  SDL_Texture* frame_;    // drawn into for a window; null offscreen
+  SDL_Texture* frame_;    // drawn into for a window; null offscreen and on a canvas
   int frameWidth_;
   int frameHeight_;
   float scale_ = 1;
