@@ -1,17 +1,13 @@
 #include "engine/render/texture_cache.h"
 
-#include <cstdlib>  // the C library's feature macros
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
+#include "engine/platform/memory_release.h"
 #include "engine/render/renderer.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace engine {
 
@@ -24,14 +20,10 @@ std::string keyFor(const std::string& fullPath) {
   return error ? fullPath : absolute.lexically_normal().string();
 }
 
-// Freed pictures and their scaled copies are large blocks, which glibc keeps
-// for reuse unless told otherwise. Given back here, where textures go, so
-// no frame pays for it.
-void giveMemoryBack() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
+// Freed pictures' scaled copies and rendered text are large blocks, which
+// glibc keeps for reuse unless told otherwise: given back where textures
+// go, and off the main thread, so no frame pays for it.
+void giveMemoryBack() { trimHeapLater(); }
 }  // namespace
 
 TextureCache& TextureCache::shared() {
