@@ -2,9 +2,13 @@
 // SDL renderer) against a bare SDL loop drawing the same pictures from the
 // same textures with SDL_RenderCopy into a software renderer of the same
 // size, in the same process: 50 sprites of one sheet, then the play screen
-// with the ball in play. The ratio is the engine's cost over plain SDL.
+// with the ball in play. The ratio is the engine's cost over plain SDL. The
+// process runs as the program does (glibc's allocator left as it is). The
+// play screen's frame is also set against drawing only what changed, the
+// lower limit of any frame.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -13,7 +17,7 @@
 #include "bench/support/figures.h"
 #include "bench/support/game_replay.h"
 #include "bench/support/screens.h"
-#include "bench/support/sdl_allocations.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -75,10 +79,10 @@ bool buildSpriteScene() {
 }
 
 template <typename Draw>
-uint64_t sdlAllocationsPerCall(Draw&& draw) {
-  const uint64_t start = bench::sdlAllocations();
+bench::HeapCounts allocationsPerCall(Draw&& draw) {
+  const bench::HeapCounts start = bench::HeapCounts::now();
   draw();
-  return bench::sdlAllocations() - start;
+  return bench::HeapCounts::now() - start;
 }
 
 // Draws the running scene both ways, checks both frames agree, and prints
@@ -107,8 +111,8 @@ bench::Outcome compareFrames(const char* name) {
 
   const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); },
                                                     [&] { bare.draw(); }, kCallsPerRound, kRounds);
-  const uint64_t engineMallocs = sdlAllocationsPerCall([&] { director.drawScene(*renderer); });
-  const uint64_t bareMallocs = sdlAllocationsPerCall([&] { bare.draw(); });
+  const bench::HeapCounts engineMallocs = allocationsPerCall([&] { director.drawScene(*renderer); });
+  const bench::HeapCounts bareMallocs = allocationsPerCall([&] { bare.draw(); });
   bench::BareFrame nearest(renderer->frameWidth(), renderer->frameHeight(), recording.commands());
   nearest.setScaleMode(SDL_ScaleModeNearest);
   const bench::SideBySide scaling =
@@ -120,9 +124,10 @@ bench::Outcome compareFrames(const char* name) {
   bench::printInfo(
       std::string(name) + ": smooth / nearest scaling (bare SDL)", scaling.ratio(), "x",
       bench::format("smooth %.1f us, nearest %.1f us per frame", scaling.a * 1e6, scaling.b * 1e6));
-  bench::printInfo(
-      std::string(name) + ": SDL_malloc calls per frame, engine", static_cast<double>(engineMallocs), "",
-      bench::format("bare SDL: %g (SDL's scaled blits allocate)", static_cast<double>(bareMallocs)));
+  bench::printInfo(std::string(name) + ": heap allocations per frame, engine",
+                   static_cast<double>(engineMallocs.any()), "",
+                   bench::format("malloc; bare SDL: %g, of them SDL_malloc %g (SDL's scaled blits allocate)",
+                                 static_cast<double>(bareMallocs.any()), static_cast<double>(bareMallocs.sdlMallocs)));
   return bench::outcomeOf(bench::printFigure(
       label, times.ratio(), "x", kGoal,
       bench::format("engine %.1f us, bare %.1f us per frame", times.a * 1e6, times.b * 1e6)));
@@ -137,12 +142,45 @@ bench::Outcome spriteScene() {
   return compareFrames("draw 50 sprites");
 }
 
+// The lower limit of a frame: drawing only the pictures that changed since
+// the frame before (the ball and its aura as it rolls), through the same
+// renderer, against the whole steady frame.
+void compareWithChangesOnly() {
+  engine::Director& director = engine::Director::shared();
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
+  bench::RecordingRenderer before(director.getView());
+  bench::RecordingRenderer after(director.getView());
+  director.drawScene(before);
+  bench::gentleTilt(0);
+  director.mainLoop(1.0f / 60);
+  director.drawScene(after);
+  std::vector<bench::DrawCommand> changed;
+  for (const bench::DrawCommand& command : after.commands()) {
+    const bool kept = std::any_of(before.commands().begin(), before.commands().end(),
+                                  [&](const bench::DrawCommand& old) { return old.sameDraw(command); });
+    if (!kept && command.kind == bench::DrawCommand::Kind::Texture) changed.push_back(command);
+  }
+  auto drawChanged = [&] {
+    for (const bench::DrawCommand& command : changed)
+      renderer->drawTexture(*command.texture, command.designSource, command.designTarget, command.opacity,
+                            command.rotated);
+    renderer->endFrame();
+  };
+  const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); }, drawChanged,
+                                                    kCallsPerRound, kRounds);
+  bench::printInfo("draw play screen: steady frame / drawing only what changed", times.ratio(), "x",
+                   bench::format("whole frame %.1f us; the %g changed pictures alone %.1f us", times.a * 1e6,
+                                 static_cast<double>(changed.size()), times.b * 1e6));
+}
+
 bench::Outcome playScreen() {
   testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
   bench::GameReplay replay(harness);
   if (!harness.ready() || !replay.start() || !bench::reachScreen(replay, "mainScene"))
     return bench::Outcome::Failed;
-  return compareFrames("draw play screen");
+  const bench::Outcome outcome = compareFrames("draw play screen");
+  compareWithChangesOnly();
+  return outcome;
 }
 
 }  // namespace

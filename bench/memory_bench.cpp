@@ -54,10 +54,12 @@ int main() {
   if (!harness.ready() || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
   director.setRenderer(renderer.get());
   size_t peakDecoded = 0;
+  size_t peakVariants = 0;
   int frames = 0;
   while (replay.gamesFinished() < 1 && !replay.stuck()) {
     replay.frame();
     peakDecoded = std::max(peakDecoded, engine::TextureCache::shared().totalBytes());
+    peakVariants = std::max(peakVariants, renderer->variantBytes());
     ++frames;
   }
   if (replay.stuck()) {
@@ -68,7 +70,8 @@ int main() {
   const double decoded = static_cast<double>(peakDecoded);
   const std::string detail =
       bench::format("peak %.1f MiB, baseline %.1f MiB, ", peak / kMiB, baseline / kMiB) +
-      bench::format("decoded textures at peak %.1f MiB; ", decoded / kMiB) +
+      bench::format("decoded textures at peak %.1f MiB, ", decoded / kMiB) +
+      bench::format("scaled copies the renderer keeps at peak %.1f MiB; ", static_cast<double>(peakVariants) / kMiB) +
       bench::format("%g frames, %g missions", frames, replay.missionsPlayed());
   director.setRenderer(nullptr);
   const bool met = bench::printFigure("memory 2x game: (peak RSS - baseline) / decoded",

@@ -1,15 +1,14 @@
-// Start-up to the first drawn frame, as the desktop program starts headless
-// (SDL, the settings file, device, sounds and HTTP set up, the application's
-// start-up, the first frame drawn offscreen), against bare SDL start-up:
-// SDL_Init, a software renderer of the same size, IMG_Load of the same
-// pictures the engine has decoded by its first frame, and TTF_OpenFont of
-// the game's font. Each start runs in a fresh child process (the program
-// binary and the asset files warm in the page cache), alternating the two,
-// after one warm-up of each; the settings file already exists, as on every
-// launch but the first.
+// Start-up to the first drawn frame, measured from exec: the desktop program
+// (tindrakel --headless --draw-every-frame --script -, asked for one frame:
+// its libraries loaded, SDL, the settings file, device, sounds and HTTP set
+// up, the application started, the first frame drawn offscreen) against a
+// bare SDL program exec'd the same way (bare_start: SDL, a software
+// renderer, the first screen's pictures and the font, and the program's own
+// first frame, recorded in this process, drawn with them). Each start is
+// a fresh process, timed from fork until it answers that its frame is
+// drawn; the two alternate, after one warm-up of each, and the settings
+// file already exists, as on every launch but the first.
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,167 +16,156 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/bare_frame.h"
 #include "bench/support/figures.h"
-#include "desktop/desktop_host.h"
-#include "desktop/game_hooks.h"
-#include "engine/render/texture_cache.h"
+#include "bench/support/game_replay.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/scene/director.h"
+#include "game/app/screen_pictures.h"
+#include "tests/support/game/game_harness.h"
 
 namespace {
 
 constexpr int kStarts = 21;
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.2;
 
 struct Frame {
   int width;
   int height;
 };
 
-// What a child reports: the seconds it took, then the pictures decoded.
-struct Report {
-  double seconds = -1;
-  std::vector<std::string> pictures;
-};
-
-std::filesystem::path pictureFolder(const Frame& frame) {
-  return std::filesystem::path(TK_TEST_ASSETS) / (frame.width >= 960 ? "res2x" : "res");
-}
-
-void reply(int fd, const Report& report) {
-  std::ostringstream out;
-  out << report.seconds;
-  for (const std::string& picture : report.pictures) out << ' ' << picture;
-  const std::string text = out.str();
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(2);
-}
-
-// The desktop program's own start, up to the first frame it draws.
-Report engineStart(const Frame& frame, const std::string& dataDir) {
+// Starts the program with a pipe on its input and output; the time from
+// fork until it writes its first line. The program then sees the end of
+// its input and ends (not timed).
+double timedStart(const std::vector<std::string>& command, const std::string& request) {
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::exit(bench::exitStatus(bench::Outcome::Failed));
   const bench::Clock::time_point start = bench::Clock::now();
-  desktop::Options options;
-  options.headless = true;
-  options.frameWidth = frame.width;
-  options.frameHeight = frame.height;
-  options.assetsDir = TK_TEST_ASSETS;
-  options.dataDir = dataDir;
-  auto* hooks = new desktop::GameHooks(options);
-  auto* host = new desktop::DesktopHost(options, *hooks);
-  std::string error;
-  if (host->open(error) != desktop::DesktopHost::OpenResult::Started) {
-    std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
-    _exit(1);
-  }
-  host->runFrame(1.0f / 60, engine::Acceleration{});
-  Report report;
-  report.seconds = bench::secondsSince(start);
-  // Left running: the child ends without tearing the game down.
-  for (const auto& entry : std::filesystem::directory_iterator(pictureFolder(frame))) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".png" && engine::TextureCache::shared().getTextureForKey(name))
-      report.pictures.push_back(name);
-  }
-  return report;
-}
-
-// What any SDL program that shows these pictures and this font does first.
-Report bareStart(const Frame& frame, const std::vector<std::string>& pictures) {
-  const bench::Clock::time_point start = bench::Clock::now();
-  if (SDL_Init(0) != 0) _exit(1);
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) _exit(1);
-  std::vector<SDL_Surface*> loaded;
-  for (const std::string& picture : pictures) {
-    SDL_Surface* decoded = IMG_Load((pictureFolder(frame) / picture).c_str());
-    if (!decoded) _exit(1);
-    loaded.push_back(decoded);
-  }
-  if (TTF_Init() != 0) _exit(1);
-  TTF_Font* font = TTF_OpenFont(TK_TEST_FONT, 28);
-  if (!font) _exit(1);
-  Report report;
-  report.seconds = bench::secondsSince(start);
-  return report;
-}
-
-// Runs one start in a child process and reads its report.
-template <typename Start>
-Report inChild(Start&& start) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(bench::exitStatus(bench::Outcome::Failed));
   const pid_t child = fork();
   if (child == 0) {
-    close(fds[0]);
-    reply(fds[1], start());
-    _exit(0);
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    close(toChild[1]);
+    close(fromChild[0]);
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
   }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
+  close(toChild[0]);
+  close(fromChild[1]);
+  if (!request.empty() && write(toChild[1], request.data(), request.size()) < 0) std::exit(2);
+  std::string answer;
+  char c = 0;
+  while (read(fromChild[0], &c, 1) == 1 && c != '\n') answer += c;
+  const double seconds = bench::secondsSince(start);
+  close(toChild[1]);
+  close(fromChild[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  Report report;
-  std::istringstream in(text);
-  if (!(in >> report.seconds) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "startup_bench: a start failed\n");
+  if (answer != "ok" || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "startup_bench: %s answered \"%s\" (status %d)\n", command[0].c_str(), answer.c_str(),
+                 status);
     std::exit(bench::exitStatus(bench::Outcome::Failed));
   }
-  for (std::string picture; in >> picture;) report.pictures.push_back(picture);
-  return report;
+  return seconds;
+}
+
+// The program's first frame as bare SDL draws it: the pictures' files and
+// one draw each (see bare_start), recorded from the first screen built in
+// this process as the program builds it.
+struct FirstFrame {
+  std::vector<std::string> pictures;
+  std::vector<std::string> draws;
+};
+
+FirstFrame recordFirstFrame(const Frame& frame) {
+  FirstFrame first;
+  testing_support::GameHarness harness(TK_TEST_ASSETS, {static_cast<float>(frame.width), static_cast<float>(frame.height)});
+  // The first screen's pictures: all of them are loaded, as the program loads them.
+  for (const std::string& picture : tindrakel::picturesShownOn("mensekiScene"))
+    first.pictures.push_back(picture.ends_with(".plist") ? engine::SpriteFrameCache::shared().textureFileOfSheet(picture)
+                                                         : engine::FileUtils::shared().fullPathForFilename(picture));
+  bench::GameReplay replay(harness);
+  if (!harness.ready() || !replay.startAtLaunch()) return {};
+  engine::Director& director = engine::Director::shared();
+  director.mainLoop(1.0f / 60);
+  bench::RecordingRenderer recording(director.getView());
+  director.drawScene(recording);
+  for (const bench::DrawCommand& command : recording.commands()) {
+    if (command.kind != bench::DrawCommand::Kind::Texture) continue;
+    int picture = -1;  // text: the bare program's own line
+    if (!command.texture->getPath().empty()) {
+      auto found = std::find(first.pictures.begin(), first.pictures.end(), command.texture->getPath());
+      if (found == first.pictures.end()) return {};  // not a picture of the first screen
+      picture = static_cast<int>(found - first.pictures.begin());
+    }
+    char draw[160];
+    std::snprintf(draw, sizeof draw, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", picture, command.source.x, command.source.y,
+                  command.source.w, command.source.h, command.target.x, command.target.y, command.target.w,
+                  command.target.h, command.alpha, command.blend ? 1 : 0);
+    first.draws.push_back(draw);
+  }
+  return first;
 }
 
 bench::Outcome compareStarts(const Frame& frame, const std::string& name, bool withGoal) {
   char folder[] = "/tmp/tindrakel-startup-XXXXXX";
   if (!mkdtemp(folder)) return bench::Outcome::Failed;
-  const std::string dataDir = folder;
-  // Warm-up: the first launch writes the settings file; the pictures' list.
-  const Report first = inChild([&] { return engineStart(frame, dataDir); });
-  inChild([&] { return bareStart(frame, first.pictures); });
+  const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
+  const std::vector<std::string> program = {TK_PROGRAM,  "--headless",      "--draw-every-frame",
+                                            "--script",  "-",               "--frame",
+                                            size,        "--data-dir",      folder,
+                                            "--assets",  TK_TEST_ASSETS,    "--version-url",
+                                            "http://127.0.0.1:9/version.xml"};
+  std::vector<std::string> bare = {TK_BARE_START, std::to_string(frame.width), std::to_string(frame.height),
+                                   TK_TEST_FONT};
+  const FirstFrame first = recordFirstFrame(frame);
+  if (first.pictures.empty()) return bench::Outcome::Failed;
+  const std::vector<std::string>& pictures = first.pictures;
+  bare.insert(bare.end(), pictures.begin(), pictures.end());
+  bare.push_back("--");
+  bare.insert(bare.end(), first.draws.begin(), first.draws.end());
+  // One frame of the program's script.
+  const std::string oneFrame = "wait 0.0167\n";
+  timedStart(program, oneFrame);  // the first launch writes the settings file
+  timedStart(bare, "");
   // Each pair of starts runs back to back, so a pair shares the machine's
   // load of the moment; the figure is the median ratio of the pairs.
   std::vector<double> engineTimes, bareTimes, ratios;
   for (int i = 0; i < kStarts; ++i) {
-    engineTimes.push_back(inChild([&] { return engineStart(frame, dataDir); }).seconds);
-    bareTimes.push_back(inChild([&] { return bareStart(frame, first.pictures); }).seconds);
+    engineTimes.push_back(timedStart(program, oneFrame));
+    bareTimes.push_back(timedStart(bare, ""));
     ratios.push_back(engineTimes.back() / bareTimes.back());
   }
-  std::filesystem::remove_all(dataDir);
-  const double engineTime = bench::median(engineTimes);
-  const double bareTime = bench::median(bareTimes);
-  const double ratio = bench::median(ratios);
-  std::string pictures;
-  for (const std::string& picture : first.pictures) pictures += (pictures.empty() ? "" : " ") + picture;
+  std::filesystem::remove_all(folder);
   const std::string detail =
-      bench::format("median engine %.1f ms, bare %.1f ms; fastest ", engineTime * 1e3, bareTime * 1e3) +
-      bench::format("%.1f / %.1f ms; %g pairs; ",
+      bench::format("median program %.1f ms, bare %.1f ms; fastest ", bench::median(engineTimes) * 1e3,
+                    bench::median(bareTimes) * 1e3) +
+      bench::format("%.1f / %.1f ms; %g pairs, from exec; ",
                     *std::min_element(engineTimes.begin(), engineTimes.end()) * 1e3,
                     *std::min_element(bareTimes.begin(), bareTimes.end()) * 1e3, kStarts) +
-      "pictures: " + pictures;
+      bench::format("%g pictures, ", static_cast<double>(pictures.size())) +
+      bench::format("%g draws", static_cast<double>(first.draws.size()));
   const std::string label = name + ": first frame / bare SDL start-up";
   if (!withGoal) {
-    bench::printInfo(label, ratio, "x", detail);
+    bench::printInfo(label, bench::median(ratios), "x", detail);
     return bench::Outcome::Met;
   }
-  return bench::outcomeOf(bench::printFigure(label, ratio, "x", kGoal, detail));
+  return bench::outcomeOf(bench::printFigure(label, bench::median(ratios), "x", kGoal, detail));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  // "--once DATA_DIR": one engine start in this process, for a profiler.
-  if (argc == 3 && std::string(argv[1]) == "--once") {
-    std::printf("%.1f ms\n", engineStart({720, 1280}, argv[2]).seconds * 1e3);
-    std::fflush(stdout);
-    _exit(0);
-  }
+  if (SDL_Init(0) != 0) return bench::exitStatus(bench::Outcome::Failed);
   const bench::Outcome normal = compareStarts({720, 1280}, "start-up 720x1280", true);
   return bench::exitStatus(
       bench::worse(normal, compareStarts({1080, 1920}, "start-up 1080x1920 (2x pictures)", false)));

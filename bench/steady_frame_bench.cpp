@@ -1,19 +1,22 @@
 // A steady frame (a screen at rest, or the ball in play) must not redo work
 // nor touch the heap: no label re-rendered, no texture uploaded or decoded,
-// no allocation per frame or per accelerometer sample. Measured on an engine
-// scene of labels, buttons and a scroll view, then on every screen of a
-// scripted game, all drawn into the offscreen SDL renderer.
+// no allocation per frame or per accelerometer sample (operator new, malloc
+// and SDL_malloc, on every thread). Measured on an engine scene of labels,
+// buttons and a scroll view, then on every screen of a scripted game from
+// the first launch's disclaimer, all drawn into the offscreen SDL renderer,
+// with the picture worker running (once a screen's preloads are in).
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/support/alloc_counter.h"
 #include "bench/support/figures.h"
 #include "bench/support/game_replay.h"
 #include "bench/support/screens.h"
-#include "bench/support/sdl_allocations.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -33,29 +36,38 @@ constexpr int kFrames = 300;
 constexpr const char* kFont = "rounded-x-mplus-1m-medium.ttf";
 
 struct Counts {
-  uint64_t renders = 0, uploads = 0, decodes = 0, allocations = 0, sdlAllocations = 0;
+  uint64_t renders = 0, uploads = 0, decodes = 0;
+  bench::HeapCounts heap;
   static Counts now(const engine::SdlRenderer& renderer) {
     return Counts{engine::Label::renderCount(), renderer.uploadCount(),
-                  engine::TextureCache::shared().decodeCount(), bench::allocationCount().load(),
-                  bench::sdlAllocations()};
+                  engine::TextureCache::shared().decodeCount(), bench::HeapCounts::now()};
   }
   Counts operator-(const Counts& o) const {
-    return Counts{renders - o.renders, uploads - o.uploads, decodes - o.decodes, allocations - o.allocations,
-                  sdlAllocations - o.sdlAllocations};
+    return Counts{renders - o.renders, uploads - o.uploads, decodes - o.decodes, heap - o.heap};
   }
 };
+
+// Frames until the pictures on their way are in: the screen at rest.
+void settle() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (engine::TextureCache::shared().isLoading() && std::chrono::steady_clock::now() < deadline) {
+    engine::Director::shared().mainLoop(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
 
 // kFrames frames of the running scene (with a gentle tilt before each one
 // when tilting): prints the work redone and the allocations per frame.
 bool measureSteady(const std::string& name, const engine::SdlRenderer& renderer, bool tilting) {
   engine::Director& director = engine::Director::shared();
+  settle();
   uint64_t sampleAllocations = 0;
   const Counts before = Counts::now(renderer);
   for (int i = 0; i < kFrames; ++i) {
     if (tilting) {
-      const uint64_t start = bench::allocationCount().load();
+      const uint64_t start = bench::HeapCounts::now().any();
       bench::gentleTilt(i);
-      sampleAllocations += bench::allocationCount().load() - start;
+      sampleAllocations += bench::HeapCounts::now().any() - start;
     }
     director.mainLoop(1.0f / 60);
   }
@@ -67,11 +79,13 @@ bool measureSteady(const std::string& name, const engine::SdlRenderer& renderer,
       bench::format("over %g frames: %g label renders, ", frames, static_cast<double>(spent.renders)) +
           bench::format("%g uploads, %g decodes", static_cast<double>(spent.uploads),
                         static_cast<double>(spent.decodes)));
-  const uint64_t frameAllocations = spent.allocations - sampleAllocations;
+  const uint64_t frameAllocations = spent.heap.any() - sampleAllocations;
   met = bench::printFigure("steady " + name + ": heap allocations/frame",
                            static_cast<double>(frameAllocations) / frames, "", 0,
-                           bench::format("operator new; SDL_malloc too: %.2f/frame",
-                                         static_cast<double>(spent.sdlAllocations) / frames)) &&
+                           bench::format("malloc, any thread; of them operator new %.2f, ",
+                                         static_cast<double>(spent.heap.news) / frames) +
+                               bench::format("SDL_malloc %.2f a frame",
+                                             static_cast<double>(spent.heap.sdlMallocs) / frames)) &&
         met;
   if (tilting)
     met = bench::printFigure("steady " + name + ": heap allocations/accelerometer sample",
@@ -155,17 +169,23 @@ bench::Outcome gameScreens() {
   bench::GameReplay replay(harness);
   engine::Director& director = engine::Director::shared();
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
-  if (!harness.ready() || !renderer || !replay.start()) return bench::Outcome::Failed;
+  if (!harness.ready() || !renderer || !replay.startAtLaunch()) return bench::Outcome::Failed;
   director.setRenderer(renderer.get());
   bench::Outcome outcome = bench::Outcome::Met;
-  for (const char* screen :
-       {"titleScene", "howmanyScene", "missionScene", "mainScene", "resultScene", "rankingScene"}) {
+  for (const char* screen : {"mensekiScene", "titleScene", "howmanyScene", "missionScene", "mainScene",
+                             "resultScene", "rankingScene"}) {
     if (!bench::reachScreen(replay, screen)) {
       outcome = bench::Outcome::Failed;
       break;
     }
-    outcome = bench::worse(
-        outcome, bench::outcomeOf(measureSteady(screen, *renderer, std::string(screen) == "mainScene")));
+    const bool playing = std::string(screen) == "mainScene";
+    // Every digit of the clock shown once (ten seconds): a digit's first
+    // showing makes its scaled copy, once.
+    for (int i = 0; playing && i < 11 * 60; ++i) {
+      bench::gentleTilt(i);
+      director.mainLoop(1.0f / 60);
+    }
+    outcome = bench::worse(outcome, bench::outcomeOf(measureSteady(screen, *renderer, playing)));
   }
   director.setRenderer(nullptr);
   return outcome;

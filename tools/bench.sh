@@ -29,7 +29,7 @@ echo "cpu:      $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ 
 echo "memory:   $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
 echo "system:   $(uname -sr); load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "compiler: $(c++ --version | head -1)"
-echo "SDL:      $(pkg-config --modversion sdl2), SDL_image $(pkg-config --modversion SDL2_image), SDL_ttf $(pkg-config --modversion SDL2_ttf)"
+echo "SDL:      $(pkg-config --modversion sdl2), SDL_ttf $(pkg-config --modversion SDL2_ttf), libpng $(pkg-config --modversion libpng)"
 echo "build:    $(grep -m1 '^CMAKE_BUILD_TYPE' "$build/CMakeCache.txt" | cut -d= -f2) in $build"
 
 # Runs one benchmark, keeps its figures, and notes the worst outcome.
@@ -49,10 +49,24 @@ run() {
 }
 
 run "draw: one frame through the engine against a bare SDL loop" "$bin/draw_bench"
-run "steady frames: work redone and heap allocations" "$bin/steady_frame_bench"
-run "update: a 10,000-frame replay of whole games, no drawing" "$bin/update_replay_bench"
-run "start-up to the first drawn frame" "$bin/startup_bench"
+run "steady frames: work redone and heap allocations (new, malloc, SDL_malloc)" "$bin/steady_frame_bench"
+run "replay: whole games from the first launch at 60 Hz, 1x and 2x, without and with drawing" "$bin/replay_bench"
+run "start-up from exec to the first drawn frame" "$bin/startup_bench"
 run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
+run "headless speed: an 11-player game as QA runs it" "$bin/headless_speed_bench"
+
+# The end-to-end suite (the real program under scripts), as CTest runs it.
+echo
+echo "== end-to-end suite wall time"
+e2e_start=$(date +%s.%N)
+if ctest --test-dir "$build" -R '^e2e\.' -j "$(nproc 2>/dev/null || echo 2)" >"$build/e2e.log" 2>&1; then
+  e2e_seconds=$(awk -v start="$e2e_start" -v end="$(date +%s.%N)" 'BEGIN {print end - start}')
+  printf 'INFO   %-52s = %10.2f s      %s\n' "end-to-end suite: wall time" "$e2e_seconds" \
+    "$(grep -c 'Test #' "$build/e2e.log") tests, ctest -j $(nproc 2>/dev/null || echo 2)" | tee -a "$log"
+else
+  echo "BENCHMARK FAILED TO MEASURE: end-to-end suite (see $build/e2e.log)" | tee -a "$log"
+  status=2
+fi
 
 echo
 echo "== instructions per play frame (callgrind)"
@@ -77,7 +91,8 @@ done
 # Benchmarks of the other parts (Google Benchmark programs), as they stand.
 for program in "$bin"/*_bench; do
   case $(basename "$program") in
-    draw_bench | steady_frame_bench | update_replay_bench | startup_bench | memory_bench | play_instructions_bench) continue ;;
+    draw_bench | steady_frame_bench | replay_bench | startup_bench | memory_bench | headless_speed_bench | \
+      play_instructions_bench) continue ;;
   esac
   run "$(basename "$program")" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 done

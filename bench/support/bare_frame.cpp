@@ -55,6 +55,9 @@ void RecordingRenderer::drawTexture(engine::Texture& texture, const engine::Rect
   command.rotated = rotated;
   command.blend = !(texture.isOpaque() && alpha >= 1);
   command.alpha = alphaByte(alpha);
+  command.designSource = source;
+  command.designTarget = destination;
+  command.opacity = alpha;
   commands_.push_back(command);
 }
 

@@ -26,6 +26,15 @@ struct DrawCommand {
   bool blend = true;
   Uint8 alpha = 255;
   SDL_Color color{};
+  // As the engine asked, to draw it again through a renderer.
+  engine::Rect designSource;
+  engine::Rect designTarget;
+  float opacity = 1;
+  // The same picture drawn the same way at the same place.
+  bool sameDraw(const DrawCommand& o) const {
+    return kind == o.kind && texture == o.texture && SDL_RectEquals(&source, &o.source) &&
+           SDL_RectEquals(&target, &o.target) && alpha == o.alpha && rotated == o.rotated;
+  }
 };
 
 // Records what a frame draws instead of drawing it.

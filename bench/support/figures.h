@@ -64,6 +64,16 @@ inline bool printFigure(const std::string& name, double value, const char* unit,
   return met;
 }
 
+// The same for a figure that must reach its goal (value >= limit).
+inline bool printFigureAtLeast(const std::string& name, double value, const char* unit, double limit,
+                               const std::string& detail) {
+  const bool met = value >= limit;
+  std::printf("FIGURE %-52s = %10.4f %-6s [goal >= %g] %-6s (%s)\n", name.c_str(), value, unit, limit,
+              met ? "met" : "MISSED", detail.c_str());
+  std::fflush(stdout);
+  return met;
+}
+
 // A figure without a goal, printed beside the others for context.
 inline void printInfo(const std::string& name, double value, const char* unit, const std::string& detail) {
   std::printf("INFO   %-52s = %10.4f %-6s %s\n", name.c_str(), value, unit, detail.c_str());

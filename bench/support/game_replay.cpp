@@ -3,9 +3,12 @@
 #include <iterator>
 
 #include "bench/support/screens.h"
+#include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
+#include "game/net/load_new_version_from_xml_manager.h"
 #include "game/results/ranking_scene.h"
 #include "game/scenes/front/howmany_scene.h"
+#include "game/scenes/front/menseki_scene.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/main_scene.h"
 #include "game/scenes/play/mission_scene.h"
@@ -26,7 +29,34 @@ constexpr int kPlayFrames = 4 * kFramesPerSecond;
 // The mission of each game lost to a wall (1-based).
 constexpr int kLostMission = 2;
 
+// The address the version check uses when no test changed it.
+const std::string& defaultVersionUrl() {
+  static const std::string url = tindrakel::LoadNewVersionFromXmlManager::getURL();
+  return url;
+}
+
 }  // namespace
+
+GameReplay::~GameReplay() {
+  if (!versionServer_) return;
+  engine::HttpClient::shared().shutdown();
+  engine::HttpClient::shared().setAllowPlainHttp(false);
+  tindrakel::LoadNewVersionFromXmlManager::setURL(defaultVersionUrl());
+}
+
+bool GameReplay::startAtLaunch() {
+  versionServer_ = std::make_unique<engine_test::LocalHttpServer>();
+  versionServer_->route("/android.xml", engine_test::LocalHttpServer::Reply::withBody(
+                                            "<document><contents><newVersion>" TK_VERSION
+                                            "</newVersion></contents></document>"));
+  engine::HttpClient::shared().setAllowPlainHttp(true);
+  defaultVersionUrl();  // kept before it is changed
+  tindrakel::LoadNewVersionFromXmlManager::setURL(versionServer_->url("/android.xml"));
+  engine::Scene* disclaimer = tindrakel::MensekiScene::createScene();
+  if (!disclaimer) return false;
+  engine::Director::shared().runWithScene(disclaimer);
+  return true;
+}
 
 bool GameReplay::start() {
   engine::Scene* title = tindrakel::TitleScene::createScene();
@@ -59,7 +89,9 @@ void GameReplay::act() {
     stuckOn_ = layer->getName();
   }
   const std::string& name = layer->getName();
-  if (name == "titleScene") {
+  if (name == "mensekiScene") {
+    actOnDisclaimer();
+  } else if (name == "titleScene") {
     actOnTitle();
   } else if (name == "howmanyScene") {
     actOnHowmany();
@@ -76,6 +108,13 @@ void GameReplay::act() {
 
 void GameReplay::tapWhen(int at, const engine::Node* node) {
   if (phaseFrames_ >= at && (phaseFrames_ - at) % kFramesPerSecond == 0) harness_.tap(node);
+}
+
+void GameReplay::actOnDisclaimer() {
+  // The agree button appears once the version check answered.
+  auto* disclaimer = GameHarness::runningLayerAs<tindrakel::MensekiScene>();
+  if (disclaimer->getAgreeBtn() && disclaimer->getAgreeBtn()->isEnabled()) tapWhen(30, disclaimer->getAgreeBtn());
+  else phaseFrames_ = 0;
 }
 
 void GameReplay::actOnTitle() {

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/platform/memory_release.h"
+
 namespace engine {
 
 DecodedPixels::DecodedPixels(uint8_t* pixels, int width, int height, void* owner, Free free)
@@ -34,9 +36,9 @@ DecodedPixels::~DecodedPixels() {
 }
 
 namespace {
-// Picture-sized blocks are mapped from the system and unmapped when freed,
-// so their memory goes back at once, whichever thread's heap would have
-// held them.
+// Picture-sized blocks are mapped from the system and unmapped when freed
+// (on the memory releaser's thread), so their memory goes back whichever
+// thread's heap would have held them.
 constexpr size_t kMappedFrom = 256u << 10;
 
 struct Mapping {
@@ -62,7 +64,7 @@ DecodedPixels DecodedPixels::allocate(int width, int height) {
   }
   return DecodedPixels(static_cast<uint8_t*>(address), width, height, mapping, [](void* owner) {
     auto* mapped = static_cast<Mapping*>(owner);
-    munmap(mapped->address, mapped->bytes);
+    unmapLater(mapped->address, mapped->bytes);
     delete mapped;
   });
 }

@@ -17,10 +17,10 @@ PictureLoader::~PictureLoader() {
 void PictureLoader::request(const std::string& fullPath) {
   std::lock_guard<std::mutex> lock(mutex_);
   const bool known = (busy_ && current_ == fullPath) ||
-                     std::find(queue_.begin(), queue_.end(), fullPath) != queue_.end() ||
                      std::any_of(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
   if (known) return;
-  queue_.push_back(fullPath);
+  if (auto queued = std::find(queue_.begin(), queue_.end(), fullPath); queued != queue_.end()) queue_.erase(queued);
+  queue_.push_front(fullPath);
   if (!kHasThreads) return;  // decoded by collect(), one a frame
   if (!worker_.joinable()) worker_ = std::thread(&PictureLoader::run, this);
   wake_.notify_one();

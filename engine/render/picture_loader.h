@@ -1,5 +1,6 @@
-// Decodes picture files on one worker thread, in the order they were asked
-// for, so that the main thread never waits for a decode it can do without.
+// Decodes picture files on one worker thread, the latest asked for first
+// (what the screen shown now needs comes before what an earlier one asked
+// for), so that the main thread never waits for a decode it can do without.
 // The main thread hands files in, collects the finished decodes between
 // frames, and may claim one it needs at once: a decode under way is waited
 // for, one not yet begun is handed back for the caller to do itself. Either
@@ -35,7 +36,8 @@ class PictureLoader {
   PictureLoader(const PictureLoader&) = delete;
   PictureLoader& operator=(const PictureLoader&) = delete;
 
-  // Queues the file unless it is queued, under way or done already.
+  // Puts the file first in the queue (moving it there when queued already)
+  // unless it is under way or done.
   void request(const std::string& fullPath);
   // Moves every finished decode (failures too) into `done`.
   void collect(std::vector<Decoded>& done);

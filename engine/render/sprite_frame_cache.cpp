@@ -69,6 +69,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const {
+  if (auto known = textureOfSheet_.find(FileUtils::shared().fullPathForFilename(plist)); known != textureOfSheet_.end())
+    return known->second;
   std::string text, fullPath;
   if (!readSheetFile(plist, text, fullPath)) return {};
   Sheet sheet;
@@ -81,6 +83,8 @@ std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const
   std::string textureFile = textureFileFor(sheet, plist, fullPath, textureName);
   if (textureFile.empty())
     logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
+  else
+    textureOfSheet_[fullPath] = textureFile;
   return textureFile;
 }
 
@@ -107,6 +111,7 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
     logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
     return false;
   }
+  if (!fullPath.empty()) textureOfSheet_[fullPath] = textureFile;
   Texture* texture = TextureCache::shared().addImage(textureFile);
   if (!texture) return false;  // the texture cache has said why
   for (const SheetFrame& frame : sheet.frames) {
@@ -153,6 +158,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeAllSpriteFrames() {
   frames_.clear();
   framesOfSheet_.clear();
+  textureOfSheet_.clear();
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

@@ -23,8 +23,9 @@ class SpriteFrameCache {
   // already has now means this sheet's frame.
   bool addSpriteFramesWithText(const std::string& text, const std::string& plist);
   bool isSheetLoaded(const std::string& plist) const;
-  // The full path of the texture the sheet names, without loading either;
-  // empty with a log line when the sheet cannot be read.
+  // The full path of the texture the sheet names, without loading either
+  // (each sheet file is read for it once); empty with a log line when the
+  // sheet cannot be read.
   std::string textureFileOfSheet(const std::string& plist) const;
   // Removes the frames this sheet added (not those another sheet took over).
   void removeSpriteFramesFromFile(const std::string& plist);
@@ -44,6 +45,8 @@ class SpriteFrameCache {
   };
   std::unordered_map<std::string, Entry> frames_;
   std::unordered_map<std::string, std::vector<std::string>> framesOfSheet_;
+  // Sheet file to texture file, as read so far.
+  mutable std::unordered_map<std::string, std::string> textureOfSheet_;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/texture_cache.h"
 
-#include <cstdlib>  // the C library's feature macros
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -8,11 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/engine_services.h"
+#include "engine/platform/memory_release.h"
 #include "engine/render/renderer.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace engine {
 
@@ -25,14 +21,10 @@ std::string keyFor(const std::string& fullPath) {
   return error ? fullPath : absolute.lexically_normal().string();
 }
 
-// Freed pictures and their scaled copies are large blocks, which glibc keeps
-// for reuse unless told otherwise. Given back here, where textures go, so
-// no frame pays for it.
-void giveMemoryBack() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
+// Freed pictures' scaled copies and rendered text are large blocks, which
+// glibc keeps for reuse unless told otherwise: given back where textures
+// go, and off the main thread, so no frame pays for it.
+void giveMemoryBack() { trimHeapLater(); }
 }  // namespace
 
 TextureCache& TextureCache::shared() { return EngineServices::current().textures(); }

@@ -29,10 +29,10 @@ class TextureCache {
   // Finds the file through the search paths and keys it by its full path;
   // null with a log line if missing.
   Texture* addImage(const std::string& file);
-  // Decodes the file on the worker; between frames (update) the texture
-  // joins the cache and `loaded` is called with it, or with null when the
-  // file cannot be found or decoded. Called at once when it is cached
-  // already (or cannot be found).
+  // Decodes the file on the worker, before files asked for earlier; between
+  // frames (update) the texture joins the cache and `loaded` is called with
+  // it, or with null when the file cannot be found or decoded. Called at
+  // once when it is cached already (or cannot be found).
   void addImageAsync(const std::string& file, std::function<void(Texture*)> loaded);
   // Between frames: takes in finished decodes, calls their callers back, and
   // uploads through the renderer (if any) up to the frame's budget.

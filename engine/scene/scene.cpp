@@ -1,8 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include "engine/core/create.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
+#include "engine/render/preload.h"
 #include "engine/scene/director.h"
 
 namespace engine {
@@ -23,13 +22,9 @@ bool Scene::init() {
 void Scene::preload(const std::vector<std::string>& files) {
   if (preloaded_) return;
   preloaded_ = std::make_shared<std::vector<RefPtr<Texture>>>();
-  for (const std::string& file : files) {
-    std::string picture = file.ends_with(".plist") ? SpriteFrameCache::shared().textureFileOfSheet(file) : file;
-    if (picture.empty()) continue;  // the sheet cache has said why
-    TextureCache::shared().addImageAsync(picture, [kept = preloaded_](Texture* texture) {
-      if (texture) kept->emplace_back(texture);
-    });
-  }
+  preloadPictures(files, [kept = preloaded_](Texture* texture) {
+    if (texture) kept->emplace_back(texture);
+  });
 }
 
 }  // namespace engine

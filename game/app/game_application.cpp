@@ -1,8 +1,10 @@
 #include "game/app/game_application.h"
 
+#include "game/app/screen_pictures.h"
 #include "game/app/screen_setup.h"
 #include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
+#include "engine/render/preload.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/scene/director.h"
 #include "game/scenes/front/menseki_scene.h"
@@ -33,6 +35,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     return false;
   }
   applyScreenSetup(*getTKManager());
+  // The first screen's pictures: the worker decodes from the last while the
+  // screen, built now, decodes from the first, so the first frame comes sooner.
+  const std::vector<std::string> first = picturesShownOn("mensekiScene");
+  engine::preloadPictures({first.rbegin(), first.rend()}, nullptr);
   director.runWithScene(MensekiScene::createScene());
   return true;
 }

@@ -40,6 +40,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/platform/http_client.h"
+#include "engine/platform/memory_release.h"
 #include "engine/scene/director.h"
 #include "tests/reliability/soak_events.h"
 #include "tests/reliability/soak_invariants.h"
@@ -99,6 +100,7 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
 
 // VmRSS in MB once the allocator has returned its free pages.
 double residentMb() {
+  engine::waitForMemoryRelease();
   malloc_trim(0);
   std::ifstream status("/proc/self/status");
   std::string word;

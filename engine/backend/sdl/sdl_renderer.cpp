@@ -39,8 +39,13 @@ struct SdlRenderer::Upload {
 
 namespace {
 
-// A variant not drawn in this many frames goes (a screen left a while ago).
-constexpr uint64_t kKeepFrames = 120;
+// A variant not drawn for a while goes: a large one (a screen's background,
+// its panels) half a second after its screen left, so two screens' worth at
+// most stay resident; a small one (a digit of the clock, each drawn once
+// ten seconds) only after twelve seconds, so it is not made again and again.
+constexpr size_t kLargeVariantBytes = 256u << 10;
+constexpr uint64_t kKeepLargeFrames = 30;
+constexpr uint64_t kKeepSmallFrames = 720;
 
 // Coordinates far outside any frame are pinned so rounding stays defined.
 int toPixel(float value) { return static_cast<int>(std::lround(std::clamp(value, -1.0e6f, 1.0e6f))); }
@@ -366,18 +371,22 @@ void SdlRenderer::dropStaleVariants() {
     auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
     if (!upload) continue;
     std::erase_if(upload->variants, [this](const Variant& variant) {
-      if (variant.lastDrawn + kKeepFrames >= frames_) return false;
+      const bool large =
+          static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4 >= kLargeVariantBytes;
+      if (variant.lastDrawn + (large ? kKeepLargeFrames : kKeepSmallFrames) >= frames_) return false;
       SDL_DestroyTexture(variant.texture);
       return true;
     });
   }
 }
 
-size_t SdlRenderer::variantsKept() const {
-  size_t kept = 0;
+size_t SdlRenderer::variantBytes() const {
+  size_t bytes = 0;
   for (Texture* texture : uploaded_)
-    if (auto* upload = static_cast<Upload*>(texture->getBackendHandle(this))) kept += upload->variants.size();
-  return kept;
+    if (auto* upload = static_cast<Upload*>(texture->getBackendHandle(this)))
+      for (const Variant& variant : upload->variants)
+        bytes += static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4;
+  return bytes;
 }
 
 void SdlRenderer::fillRect(const Rect& destination, const Color4B& color, float alpha) {

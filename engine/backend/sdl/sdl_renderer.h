@@ -53,9 +53,9 @@ class SdlRenderer : public Renderer {
   void prepare(Texture& texture) override;
   // Texture uploads so far (each texture once per renderer while it lives).
   uint64_t uploadCount() const { return uploads_; }
-  // Scaled variants made so far, and those kept now (software only).
+  // Scaled variants made so far, and the bytes of those kept now (software only).
   uint64_t variantCount() const { return variantsMade_; }
-  size_t variantsKept() const;
+  size_t variantBytes() const;
   int frameWidth() const { return frameWidth_; }
   // SDL's renderer itself, for a benchmark drawing beside the engine.
   SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -76,7 +76,7 @@ class SdlRenderer : public Renderer {
   // would scale, the variant it would have made.
   void drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode blendMode,
                       Uint8 alpha);
-  // Variants not drawn in the last kKeepFrames frames go.
+  // Variants not drawn for a while go: large ones soon, small ones later.
   void dropStaleVariants();
   SDL_Rect toPixels(const Rect& design) const;
   bool isClippedAway() const;

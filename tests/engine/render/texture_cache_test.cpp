@@ -99,12 +99,13 @@ TEST_F(TextureCacheTest, APictureNeededBeforeItsDecodeEndedIsDecodedOnceAndTheCa
   const uint64_t decodes = textures.decodeCount();
   for (size_t i = 0; i < names.size(); ++i)
     textures.addImageAsync(names[i], [&heard, i](Texture* texture) { heard[i] = texture; });
-  // The last was surely not begun; an earlier one may be under way or done.
-  Texture* last = textures.addImage(names.back());
+  // The latest asked for goes first: the first was surely not begun, the
+  // last may be under way or done.
   Texture* first = textures.addImage(names.front());
+  Texture* last = textures.addImage(names.back());
   ASSERT_NE(last, nullptr);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(heard.back(), nullptr);
+  EXPECT_EQ(heard.front(), nullptr);  // told between frames, not at once
   updateUntilLoaded();
   EXPECT_EQ(heard.back(), last);
   EXPECT_EQ(heard.front(), first);

@@ -1,0 +1,159 @@
+// Whole games as a player meets them, frame by frame at 60 frames a second
+// of real time (so the picture worker has the time it has on a phone), from
+// the first launch's disclaimer: the title, the team set-up, missions with
+// tilt, the result, the ranking, and the next game. At 1x (720x1280) and 2x
+// (1080x1920):
+// - update: each frame's input and engine frame without drawing: p50, p99
+//   and the worst frame (goals 0.5 ms and 2 ms);
+// - drawn: the same with every frame drawn into the offscreen SDL renderer
+//   and pictures uploaded as the program does: the worst frame (goal one
+//   frame at 60 Hz), beside the bare SDL loop drawing that same frame.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/bare_frame.h"
+#include "bench/support/figures.h"
+#include "bench/support/game_replay.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/director.h"
+#include "tests/support/game/game_harness.h"
+
+namespace {
+
+constexpr int kFrames = 6000;  // two whole games and the start of a third
+constexpr auto kFrameTime = std::chrono::microseconds(16667);
+constexpr double kUpdateP99Goal = 0.5;
+constexpr double kUpdateWorstGoal = 2.0;
+constexpr double kDrawnWorstGoal = 16.7;
+
+struct Size {
+  const char* name;
+  engine::Size frame;
+};
+constexpr Size kSizes[] = {{"1x", {720, 1280}}, {"2x", {1080, 1920}}};
+
+struct Worst {
+  double seconds = 0;
+  int frame = -1;
+  std::string screen;
+  uint64_t decodesOnMain = 0;
+  std::unique_ptr<bench::BareFrame> bare;  // drawn runs: the same frame in bare SDL
+};
+
+struct Run {
+  std::vector<double> seconds;
+  Worst worst;
+  int games = 0;
+  bool finished = false;
+};
+
+Run replay(const Size& size, bool drawn) {
+  Run run;
+  testing_support::GameHarness harness(TK_TEST_ASSETS, size.frame);
+  engine::Director& director = engine::Director::shared();
+  std::unique_ptr<engine::SdlRenderer> renderer;
+  if (drawn) {
+    renderer = engine::SdlRenderer::createOffscreen(director.getView());
+    if (!renderer) return run;
+    director.setRenderer(renderer.get());
+  }
+  {
+    bench::GameReplay game(harness);
+    if (!harness.ready() || !game.startAtLaunch()) return run;
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    run.seconds.reserve(kFrames);
+    auto tick = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames && !game.stuck(); ++i) {
+      const std::string screen = testing_support::GameHarness::runningLayerName();
+      const uint64_t decodes = textures.mainThreadDecodeCount();
+      const bench::Clock::time_point start = bench::Clock::now();
+      game.frame();
+      const double seconds = bench::secondsSince(start);
+      run.seconds.push_back(seconds);
+      if (seconds > run.worst.seconds) {
+        run.worst.seconds = seconds;
+        run.worst.frame = i;
+        run.worst.screen = screen;
+        run.worst.decodesOnMain = textures.mainThreadDecodeCount() - decodes;
+        if (drawn) {
+          // What that frame drew, for bare SDL to draw too (not timed here).
+          bench::RecordingRenderer recording(director.getView());
+          director.drawScene(recording);
+          run.worst.bare = std::make_unique<bench::BareFrame>(renderer->frameWidth(), renderer->frameHeight(),
+                                                             recording.commands());
+        }
+      }
+      tick += kFrameTime;
+      std::this_thread::sleep_until(tick);
+    }
+    run.games = game.gamesFinished();
+    run.finished = !game.stuck() && run.games >= 2;
+  }
+  director.setRenderer(nullptr);
+  return run;
+}
+
+std::string worstDetail(const Run& run) {
+  return bench::format("frame %g", run.worst.frame) + " (input to " + run.worst.screen +
+         bench::format(", %g pictures decoded on the main thread); %g games", static_cast<double>(run.worst.decodesOnMain),
+                       run.games);
+}
+
+bench::Outcome measure(const Size& size) {
+  const std::string name = std::string("replay ") + size.name + ": ";
+  Run updates = replay(size, false);
+  Run drawn = replay(size, true);
+  if (!updates.finished || !drawn.finished) {
+    std::fprintf(stderr, "replay_bench: the scripted games did not finish at %s\n", size.name);
+    return bench::Outcome::Failed;
+  }
+  std::vector<double> sorted = updates.seconds;
+  std::sort(sorted.begin(), sorted.end());
+  bench::printInfo(name + "update p50 per frame", bench::quantile(sorted, 0.5) * 1e3, "ms",
+                   bench::format("%g frames at 60 a second, from the first launch", kFrames));
+  bool met = bench::printFigure(name + "update p99 per frame", bench::quantile(sorted, 0.99) * 1e3, "ms",
+                                kUpdateP99Goal, "no drawing");
+  met = bench::printFigure(name + "update worst frame", updates.worst.seconds * 1e3, "ms", kUpdateWorstGoal,
+                           worstDetail(updates)) &&
+        met;
+
+  std::vector<double> frames = drawn.seconds;
+  std::sort(frames.begin(), frames.end());
+  double bare = 0;
+  if (drawn.worst.bare && drawn.worst.bare->ready()) {
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+      const bench::Clock::time_point start = bench::Clock::now();
+      drawn.worst.bare->draw();
+      times.push_back(bench::secondsSince(start));
+    }
+    bare = bench::median(times);
+  }
+  bench::printInfo(name + "drawn frame p50, p99", bench::quantile(frames, 0.5) * 1e3, "ms",
+                   bench::format("p99 %.3f ms; update, uploads and drawing", bench::quantile(frames, 0.99) * 1e3));
+  met = bench::printFigure(name + "drawn worst frame", drawn.worst.seconds * 1e3, "ms", kDrawnWorstGoal,
+                           worstDetail(drawn) + bench::format("; bare SDL draws that frame in %.3f ms", bare * 1e3)) &&
+        met;
+  return bench::outcomeOf(met);
+}
+
+}  // namespace
+
+int main() {
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "replay_bench: %s\n", SDL_GetError());
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
+  bench::Outcome outcome = bench::Outcome::Met;
+  for (const Size& size : kSizes) outcome = bench::worse(outcome, measure(size));
+  SDL_Quit();
+  return bench::exitStatus(outcome);
+}
