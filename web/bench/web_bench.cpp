@@ -14,7 +14,7 @@
 #include "bench/support/alloc_counter.h"
 #include "bench/support/bare_frame.h"
 #include "bench/support/figures.h"
-#include "bench/support/sdl_allocations.h"
+#include "bench/support/alloc_counter.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
 
@@ -97,12 +97,12 @@ EMSCRIPTEN_KEEPALIVE const char* tk_bench_allocations(int frames, int motion) {
   };
   for (int i = 0; i < 30; ++i) step(i);
   const bench::AllocCounter news;
-  const uint64_t mallocs = bench::sdlAllocations();
+  const uint64_t mallocs = bench::HeapCounts::now().sdlMallocs;
   for (int i = 0; i < frames; ++i) step(30 + i);
   char text[160];
   std::snprintf(text, sizeof text, "{\"frames\": %d, \"news\": %llu, \"sdlMallocs\": %llu}", frames,
                 static_cast<unsigned long long>(news.allocations()),
-                static_cast<unsigned long long>(bench::sdlAllocations() - mallocs));
+                static_cast<unsigned long long>(bench::HeapCounts::now().sdlMallocs - mallocs));
   answer = text;
   return answer.c_str();
 }
