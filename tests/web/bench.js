@@ -29,18 +29,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 async function playScreen(browser, url, frame) {
   const page = await s.openGame(browser, url, { headless: 1, lang: 'en', seed: 3, sw: 0, frame });
-  await s.commands(page, `
-    wait 1
-    tap containerLayer/mensekiMenu/#0
-    wait 0.6
-    tap containerLayer/playMenu/#0
-    wait 0.6
-    tap #4/howmanyMenu/#1
-    tap okMenu/#0
-    tap okMenu/#0
-    wait 0.6
-    tap okMenu/#0
-    wait 6.2
+  await s.commands(page, `${s.TO_PLAY_SCREEN}
     expect-scene mainScene
     tilt 0.05 0.03
     wait 0.5`);

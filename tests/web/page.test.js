@@ -186,18 +186,7 @@ test('offline, the service worker serves a reload', { timeout: 90000 }, async (t
 });
 
 test('the play screen matches the desktop program\'s frame of the same state', { timeout: 90000 }, async (t) => {
-  const script = `
-    wait 1
-    tap containerLayer/mensekiMenu/#0
-    wait 0.6
-    tap containerLayer/playMenu/#0
-    wait 0.6
-    tap #4/howmanyMenu/#1
-    tap okMenu/#0
-    tap okMenu/#0
-    wait 0.6
-    tap okMenu/#0
-    wait 6.2
+  const script = `${s.TO_PLAY_SCREEN}
     tilt 0.1 0.05
     wait 0.5`;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-pixels-'));

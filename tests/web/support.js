@@ -223,7 +223,23 @@ function versionServer({ version, cors }) {
   });
 }
 
+// From a fresh start to a three-player game's first mission, just after its count-down.
+const TO_PLAY_SCREEN = `
+    wait 1
+    tap containerLayer/mensekiMenu/#0
+    wait 0.6
+    tap containerLayer/playMenu/#0
+    wait 0.6
+    tap #4/howmanyMenu/#1
+    tap okMenu/#0
+    tap okMenu/#0
+    wait 0.6
+    tap okMenu/#0
+    wait 6.2
+`;
+
 module.exports = {
+  TO_PLAY_SCREEN,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
   REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
 };
