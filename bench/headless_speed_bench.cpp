@@ -15,9 +15,9 @@
 #include <string>
 
 #include "bench/support/figures.h"
-#include "desktop/automation.h"
+#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "desktop/game_hooks.h"
+#include "host/game_hooks.h"
 #include "engine/platform/http_client.h"
 #include "tests/support/local_http_server.h"
 
@@ -52,7 +52,7 @@ struct Speed {
 Speed play(const std::string& folder, const engine_test::LocalHttpServer& server, bool drawEveryFrame) {
   const std::string script = folder + "/eleven.tks";
   std::ofstream(script) << elevenPlayerGame(folder);
-  desktop::Options options;
+  host::Options options;
   options.headless = true;
   options.drawEveryFrame = drawEveryFrame;
   options.scriptFile = script;
@@ -64,7 +64,7 @@ Speed play(const std::string& folder, const engine_test::LocalHttpServer& server
   Speed speed;
   const bench::Clock::time_point start = bench::Clock::now();
   {
-    desktop::GameHooks hooks(options);
+    host::GameHooks hooks(options);
     desktop::DesktopHost host(options, hooks);
     std::string error;
     if (host.open(error) != desktop::DesktopHost::OpenResult::Started) {
@@ -72,7 +72,7 @@ Speed play(const std::string& folder, const engine_test::LocalHttpServer& server
       return speed;
     }
     std::ostringstream errors;
-    speed.ran = desktop::runScriptFile(host, script, errors) == desktop::kExitOk;
+    speed.ran = host::runScriptFile(host, script, errors) == host::kExitOk;
     if (!speed.ran) std::fprintf(stderr, "headless_speed_bench: %s", errors.str().c_str());
     speed.gameSeconds = host.gameTime();
   }

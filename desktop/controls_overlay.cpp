@@ -1,6 +1,6 @@
 #include "desktop/controls_overlay.h"
 
-#include "desktop/controls.h"
+#include "host/controls.h"
 #include "engine/scene/director.h"
 #include "game/app/constants.h"
 
@@ -23,7 +23,7 @@ void ControlsOverlay::endFrame() {
 void ControlsOverlay::drawStrip() {
   const engine::Size win = engine::Director::shared().getWinSize();
   if (!text_) {
-    text_ = engine::Label::createWithTTF(controlsBrief("   "), tindrakel::FONT_FILE_NAME, kFontSize,
+    text_ = engine::Label::createWithTTF(host::controlsBrief("   "), tindrakel::FONT_FILE_NAME, kFontSize,
                                          {win.width - 2 * kMargin, 0});
     text_->setTextColor(kTextColour);
     text_->setAnchorPoint({0, 1});

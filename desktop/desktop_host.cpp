@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/desktop_device.h"
-#include "desktop/frame_capture.h"
+#include "host/host_device.h"
+#include "host/frame_capture.h"
 #include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -65,7 +65,7 @@ bool hasRealDisplay() {
 
 }  // namespace
 
-std::string dataDirectory(const Options& options) {
+std::string dataDirectory(const host::Options& options) {
   if (!options.dataDir.empty()) return options.dataDir;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/tindrakel";
@@ -84,7 +84,7 @@ SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int
           std::max(1, static_cast<int>(std::lround(frameHeight * fit)))};
 }
 
-DesktopHost::DesktopHost(const Options& options, AppHooks& hooks) : options_(options), hooks_(hooks) {}
+DesktopHost::DesktopHost(const host::Options& options, host::AppHooks& hooks) : options_(options), hooks_(hooks) {}
 
 DesktopHost::~DesktopHost() {
   if (services_) {
@@ -135,7 +135,7 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
 void DesktopHost::openEngineServices() {
   engine::EngineServices::Setup setup;
   setup.resourceRoot = options_.assetsDir;
-  setup.device = makeDesktopDevice(options_.language.value_or(languageFromEnvironment()), options_.platform,
+  setup.device = host::makeHostDevice(options_.language.value_or(host::languageFromEnvironment()), options_.platform,
                                    options_.headless);
   // Headless runs are silent but still decode and mix every sound.
   if (options_.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -294,15 +294,15 @@ void DesktopHost::toggleFullscreen() {
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
 }
 
-bool DesktopHost::listensForTilt() const { return gameListensForTilt(); }
+bool DesktopHost::listensForTilt() const { return host::gameListensForTilt(); }
 
-void DesktopHost::runFrame(float dt, TiltSampler& tilt) {
+void DesktopHost::runFrame(float dt, host::TiltSampler& tilt) {
   runEngineFrame(dt, tilt, sampleClock_, gameTime_);
   gameTime_ += dt;
 }
 
 void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
-  SteadyTilt steady(reading);
+  host::SteadyTilt steady(reading);
   runFrame(dt, steady);
 }
 
@@ -328,7 +328,7 @@ bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
     error = "nothing to draw with";
     return false;
   }
-  return saveFramePng(*renderer_, path, error);
+  return host::saveFramePng(*renderer_, path, error);
 }
 
 }  // namespace desktop

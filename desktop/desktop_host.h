@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "desktop/app_hooks.h"
-#include "desktop/automation_host.h"
+#include "host/app_hooks.h"
+#include "host/automation_host.h"
 #include "desktop/controls_overlay.h"
-#include "desktop/engine_frame.h"
-#include "desktop/host_input.h"
-#include "desktop/options.h"
-#include "desktop/tilt_shape.h"
+#include "host/engine_frame.h"
+#include "host/host_input.h"
+#include "host/options.h"
+#include "host/tilt_shape.h"
 #include "desktop/window_placement.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
@@ -24,15 +24,15 @@ namespace desktop {
 
 // The settings folder: --data-dir, else $XDG_DATA_HOME/tindrakel, else
 // ~/.local/share/tindrakel; empty when none can be named (no $HOME).
-std::string dataDirectory(const Options& options);
+std::string dataDirectory(const host::Options& options);
 
 // Size of a window showing a frame on a screen of that usable size: the
 // frame itself, or scaled down (aspect kept) to leave room for decorations.
 SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int usableHeight);
 
-class DesktopHost : public AutomationHost {
+class DesktopHost : public host::AutomationHost {
  public:
-  DesktopHost(const Options& options, AppHooks& hooks);
+  DesktopHost(const host::Options& options, host::AppHooks& hooks);
   // Drops the scenes, ends the application, then closes what open() opened.
   ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
@@ -46,7 +46,7 @@ class DesktopHost : public AutomationHost {
   // One frame of dt seconds: the accelerometer samples that fall in it, at
   // a fixed 60 a second of game time, go to the game (while it listens for
   // them and runs), then the engine's frame runs.
-  void runFrame(float dt, TiltSampler& tilt);
+  void runFrame(float dt, host::TiltSampler& tilt);
   // The same, every sample reading the same.
   void runFrame(float dt, const engine::Acceleration& reading) override;
   // Whether anything in the game hears accelerometer samples now.
@@ -73,9 +73,9 @@ class DesktopHost : public AutomationHost {
   // The strip of controls over the window's frames (null headless).
   ControlsOverlay* controls() const { return controls_.get(); }
 
-  const Options& options() const { return options_; }
-  AppHooks& hooks() override { return hooks_; }
-  HostInput& input() override { return input_; }
+  const host::Options& options() const { return options_; }
+  host::AppHooks& hooks() override { return hooks_; }
+  host::HostInput& input() override { return input_; }
   SDL_Window* window() const { return window_; }
   engine::SdlRenderer* renderer() const { return renderer_.get(); }
   double gameTime() const { return gameTime_; }
@@ -89,9 +89,9 @@ class DesktopHost : public AutomationHost {
   bool openHttp(std::string& error);
   void savePlacement() const;
 
-  Options options_;
-  AppHooks& hooks_;
-  HostInput input_;
+  host::Options options_;
+  host::AppHooks& hooks_;
+  host::HostInput input_;
   // The engine's state for this run: made by open(), gone with the host.
   std::unique_ptr<engine::EngineServices> services_;
   SDL_Window* window_ = nullptr;
@@ -103,7 +103,7 @@ class DesktopHost : public AutomationHost {
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
-  SampleClock sampleClock_;
+  host::SampleClock sampleClock_;
 };
 
 }  // namespace desktop

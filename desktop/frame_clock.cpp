@@ -1,9 +1,9 @@
-#include "desktop/frame_clock.h"
+#include "host/frame_clock.h"
 
 #include <thread>
 
-namespace desktop {
+namespace host {
 
 void sleepUntil(std::chrono::steady_clock::time_point when) { std::this_thread::sleep_until(when); }
 
-}  // namespace desktop
+}  // namespace host

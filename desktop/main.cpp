@@ -4,48 +4,48 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/automation.h"
+#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "desktop/game_hooks.h"
-#include "desktop/options.h"
+#include "host/game_hooks.h"
+#include "host/options.h"
 #include "desktop/window_loop.h"
 #include "engine/core/log.h"
 
 int main(int argc, char** argv) {
-  using desktop::OptionsOutcome;
+  using host::OptionsOutcome;
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  OptionsOutcome parsed = desktop::parseOptions(args);
+  host::OptionsOutcome parsed = host::parseOptions(args);
   switch (parsed.action) {
-    case OptionsOutcome::Action::Help:
-      std::cout << desktop::helpText();
-      return desktop::kExitOk;
-    case OptionsOutcome::Action::Version:
-      std::cout << desktop::versionText() << "\n";
-      return desktop::kExitOk;
-    case OptionsOutcome::Action::Refuse:
+    case host::OptionsOutcome::Action::Help:
+      std::cout << host::helpText();
+      return host::kExitOk;
+    case host::OptionsOutcome::Action::Version:
+      std::cout << host::versionText() << "\n";
+      return host::kExitOk;
+    case host::OptionsOutcome::Action::Refuse:
       std::cerr << "tindrakel: " << parsed.error << " (see --help)\n";
-      return desktop::kExitUsage;
-    case OptionsOutcome::Action::Run:
+      return host::kExitUsage;
+    case host::OptionsOutcome::Action::Run:
       break;
   }
-  const desktop::Options& options = parsed.options;
-  if (std::string problem = desktop::checkOptionFiles(options); !problem.empty()) {
+  const host::Options& options = parsed.options;
+  if (std::string problem = host::checkOptionFiles(options); !problem.empty()) {
     std::cerr << "tindrakel: " << problem << "\n";
-    return desktop::kExitUsage;
+    return host::kExitUsage;
   }
 
   // The debug log goes to standard error: always headless (scripts and QA
   // read it), in the window only when asked for.
   if (!options.headless && !options.verbose) engine::setLogSink([](std::string_view) {});
 
-  desktop::GameHooks game(options);
+  host::GameHooks game(options);
   desktop::DesktopHost host(options, game);
   std::string error;
   if (host.open(error) != desktop::DesktopHost::OpenResult::Started) {
     std::cerr << "tindrakel: " << error << "\n";
-    return desktop::kExitFailure;
+    return host::kExitFailure;
   }
   if (!options.headless) return desktop::runWindowLoop(host);
-  if (options.scriptFile == "-") return desktop::runScriptStream(host, std::cin, std::cout);
-  return desktop::runScriptFile(host, options.scriptFile, std::cerr);
+  if (options.scriptFile == "-") return host::runScriptStream(host, std::cin, std::cout);
+  return host::runScriptFile(host, options.scriptFile, std::cerr);
 }

@@ -96,7 +96,7 @@ void TiltInput::catchUp(Uint32 ticks) {
   changeCount_ -= applied;
 }
 
-Tilt2 TiltInput::keyTilt() const {
+host::Tilt2 TiltInput::keyTilt() const {
   int x = 0, y = 0;
   for (unsigned bit = 0; bit < std::size(kTiltKeys); ++bit) {
     if (!(held_ & (1u << bit))) continue;
@@ -104,7 +104,7 @@ Tilt2 TiltInput::keyTilt() const {
     y += kTiltKeys[bit].y;
   }
   // An arrow and its letter held together tilt no further; opposite keys cancel.
-  return {std::clamp(x, -1, 1) * kKeyTilt, std::clamp(y, -1, 1) * kKeyTilt};
+  return {std::clamp(x, -1, 1) * host::kKeyTilt, std::clamp(y, -1, 1) * host::kKeyTilt};
 }
 
 void TiltInput::openPad(int deviceIndex) {
@@ -124,7 +124,7 @@ void TiltInput::closePad() {
   padHasAccel_ = false;
 }
 
-bool TiltInput::pointerReading(SDL_Window* window, const SDL_FRect& playArea, Tilt2& out) const {
+bool TiltInput::pointerReading(SDL_Window* window, const SDL_FRect& playArea, host::Tilt2& out) const {
   int mouseX = 0, mouseY = 0;
   const Uint32 buttons = SDL_GetMouseState(&mouseX, &mouseY);
   if (!tableOn_ && !(buttons & SDL_BUTTON_RMASK)) return false;
@@ -133,22 +133,22 @@ bool TiltInput::pointerReading(SDL_Window* window, const SDL_FRect& playArea, Ti
   const double halfWidth = playArea.w / 2.0, halfHeight = playArea.h / 2.0;
   const double x = std::clamp((mouseX - (playArea.x + halfWidth)) / halfWidth, -1.0, 1.0);
   const double y = std::clamp(((playArea.y + halfHeight) - mouseY) / halfHeight, -1.0, 1.0);
-  out = offsetToTilt(x, y, kPointerDeadZone);
+  out = host::offsetToTilt(x, y, kPointerDeadZone);
   return true;
 }
 
-bool TiltInput::stickReading(Tilt2& out) const {
+bool TiltInput::stickReading(host::Tilt2& out) const {
   if (!pad_) return false;
   double x = SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX) / kStickFull;
   double y = -SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY) / kStickFull;  // SDL's y is down
-  out = offsetToTilt(x, y, kStickDeadZone);
+  out = host::offsetToTilt(x, y, kStickDeadZone);
   return out.x != 0 || out.y != 0;
 }
 
-bool TiltInput::sensorReading(Reading& out) const {
+bool TiltInput::sensorReading(host::Reading& out) const {
   float accel[3] = {0, 0, 0};
   if (!padHasAccel_ || SDL_GameControllerGetSensorData(pad_, SDL_SENSOR_ACCEL, accel, 3) != 0) return false;
-  out = gamepadAccelToReading(accel);
+  out = host::gamepadAccelToReading(accel);
   return true;
 }
 
@@ -162,10 +162,10 @@ void TiltInput::startFrame(Uint32 ticks) {
 engine::Acceleration TiltInput::readingAt(double fraction, SDL_Window* window, const SDL_FRect& playArea) {
   const auto span = static_cast<double>(frameEnd_ - frameStart_);
   catchUp(frameStart_ + static_cast<Uint32>(std::lround(std::clamp(fraction, 0.0, 1.0) * span)));
-  Tilt2 tilt = keyTilt();
+  host::Tilt2 tilt = keyTilt();
   if ((tilt.x != 0 || tilt.y != 0) || pointerReading(window, playArea, tilt) || stickReading(tilt))
-    return readingOf(tilt.x, tilt.y, restingZ(tilt.x, tilt.y));
-  Reading sensed;
+    return readingOf(tilt.x, tilt.y, host::restingZ(tilt.x, tilt.y));
+  host::Reading sensed;
   if (sensorReading(sensed)) return readingOf(sensed.x, sensed.y, sensed.z);
   return readingOf(0, 0, -1);
 }

@@ -1,5 +1,5 @@
 // The window's tilt controls:
-// - arrow keys or WASD: a held key tilts its axis by kKeyTilt from the moment
+// - arrow keys or WASD: a held key tilts its axis by host::kKeyTilt from the moment
 //   it went down to the moment it came up, as SDL timed them, so a press
 //   moves the ball the same at any frame rate;
 // - the mouse as a tilt table: the pointer's offset from the play area's
@@ -12,7 +12,7 @@
 #include <array>
 #include <cstddef>
 
-#include "desktop/tilt_shape.h"
+#include "host/tilt_shape.h"
 #include "engine/event/acceleration.h"
 
 namespace desktop {
@@ -53,10 +53,10 @@ class TiltInput {
   void recordKey(const SDL_KeyboardEvent& event);
   // Applies the key changes up to `ticks`.
   void catchUp(Uint32 ticks);
-  Tilt2 keyTilt() const;
-  bool pointerReading(SDL_Window* window, const SDL_FRect& playArea, Tilt2& out) const;
-  bool stickReading(Tilt2& out) const;
-  bool sensorReading(Reading& out) const;
+  host::Tilt2 keyTilt() const;
+  bool pointerReading(SDL_Window* window, const SDL_FRect& playArea, host::Tilt2& out) const;
+  bool stickReading(host::Tilt2& out) const;
+  bool sensorReading(host::Reading& out) const;
 
   // Changes SDL reported but a sample has not reached yet, oldest first.
   std::array<KeyChange, 64> changes_{};

@@ -27,7 +27,7 @@ Fit fitOf(engine::Size window, engine::Size frame) {
   return {scale, {(window.width - frame.width * scale) / 2, (window.height - frame.height * scale) / 2}};
 }
 
-class WindowLoop final : private TiltSampler {
+class WindowLoop final : private host::TiltSampler {
  public:
   explicit WindowLoop(DesktopHost& host) : host_(host), input_(host.input()) {}
   int run();
@@ -51,7 +51,7 @@ class WindowLoop final : private TiltSampler {
   engine::Size windowSize() const;
 
   DesktopHost& host_;
-  HostInput& input_;
+  host::HostInput& input_;
   TiltInput tilt_;
   SDL_FRect playArea_{};
   bool backspaceIsBack_ = false;
@@ -294,7 +294,7 @@ int WindowLoop::run() {
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticksPerSecond);
     if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
   }
-  return kExitOk;
+  return host::kExitOk;
 }
 
 }  // namespace

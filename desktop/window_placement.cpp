@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/file_writing.h"
+#include "host/file_writing.h"
 
 namespace desktop {
 namespace {
@@ -58,7 +58,7 @@ bool writePlacement(const std::string& path, const WindowPlacement& placement, s
   std::snprintf(text, sizeof text, "%s\nx %d\ny %d\nwidth %d\nheight %d\nfullscreen %d\n", kFirstLine,
                 placement.x, placement.y, placement.width, placement.height, placement.fullscreen ? 1 : 0);
   const std::string draft = path + ".new";
-  if (!writeFile(draft, text, reason)) return false;
+  if (!host::writeFile(draft, text, reason)) return false;
   if (std::rename(draft.c_str(), path.c_str()) != 0) {
     reason = "cannot replace " + path;
     std::remove(draft.c_str());

@@ -5,36 +5,36 @@
 #include <cstdint>
 #include <string_view>
 
-#include "desktop/script_reader.h"
+#include "host/script_reader.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
 
 void checkLine(std::string_view text) {
-  const desktop::ScriptLine line = desktop::readScriptLine(text);
-  using Status = desktop::ScriptLine::Status;
+  const host::ScriptLine line = host::readScriptLine(text);
+  using Status = host::ScriptLine::Status;
   if (line.status == Status::Error) {
     fuzz::require(!line.error.empty(), "a refused line says why");
     return;
   }
   if (line.status == Status::Blank) return;
-  const desktop::ScriptCommand& command = line.command;
+  const host::ScriptCommand& command = line.command;
   for (double number : command.numbers)
-    fuzz::require(std::isfinite(number) && std::fabs(number) <= desktop::kMaxCoordinate,
+    fuzz::require(std::isfinite(number) && std::fabs(number) <= host::kMaxCoordinate,
                   "numbers are bounded");
-  using desktop::CommandKind;
+  using host::CommandKind;
   switch (command.kind) {
     case CommandKind::Wait:
-      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= desktop::kMaxWaitSeconds,
+      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= host::kMaxWaitSeconds,
                     "wait in range");
       break;
     case CommandKind::Drag:
-      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= desktop::kMaxDragSeconds,
+      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= host::kMaxDragSeconds,
                     "drag in range");
       break;
     case CommandKind::Tilt:
       for (int i = 0; i < 3; ++i)
-        fuzz::require(std::fabs(command.numbers[i]) <= desktop::kMaxTiltG, "tilt in range");
+        fuzz::require(std::fabs(command.numbers[i]) <= host::kMaxTiltG, "tilt in range");
       break;
     case CommandKind::Tap:
     case CommandKind::Text:

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/automation.h"
-#include "desktop/game_hooks.h"
-#include "desktop/options.h"
+#include "host/automation.h"
+#include "host/game_hooks.h"
+#include "host/options.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
@@ -35,12 +35,12 @@ EM_JS(void, tk_page_text_field, (int active, double x, double y, double width, d
 });
 
 struct Session {
-  Session(const desktop::Options& options, web::MotionReading::Convention motion)
+  Session(const host::Options& options, web::MotionReading::Convention motion)
       : game(options), host(options, game, motion), automation(host), headless(options.headless) {}
 
-  desktop::GameHooks game;
+  host::GameHooks game;
   web::WebHost host;
-  desktop::Automation automation;
+  host::Automation automation;
   bool headless;
   bool framed = false;
   engine::TextField* typingInto = nullptr;
@@ -84,18 +84,18 @@ int main(int argc, char** argv) {
     motion = web::MotionReading::Convention::Inverted;
     args.erase(args.begin());
   }
-  desktop::OptionsOutcome parsed = desktop::parseOptions(args);
-  if (parsed.action != desktop::OptionsOutcome::Action::Run) {
+  host::OptionsOutcome parsed = host::parseOptions(args);
+  if (parsed.action != host::OptionsOutcome::Action::Run) {
     engine::logf("tindrakel: %s", parsed.error.c_str());
-    return desktop::kExitUsage;
+    return host::kExitUsage;
   }
   session = new Session(parsed.options, motion);
   if (!session->host.open()) {
     delete session;
     session = nullptr;
-    return desktop::kExitFailure;
+    return host::kExitFailure;
   }
-  return desktop::kExitOk;
+  return host::kExitOk;
 }
 
 extern "C" {
@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
 // The first finger, at a point of the frame in pixels.
 EMSCRIPTEN_KEEPALIVE void tk_touch(int phase, double x, double y) {
   if (!session) return;
-  desktop::HostInput& input = session->host.input();
+  host::HostInput& input = session->host.input();
   const engine::Vec2 point = session->host.frameToDesign(x, y);
   switch (static_cast<Touch>(phase)) {
     case Touch::Began:
@@ -172,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE void tk_key(int key, int down) {
 // field may refuse part of it), or null when no field is focused.
 EMSCRIPTEN_KEEPALIVE const char* tk_type(int erase, const char* text) {
   if (!session || !engine::TextField::focused()) return nullptr;
-  desktop::HostInput& input = session->host.input();
+  host::HostInput& input = session->host.input();
   for (int i = 0; i < erase; ++i) input.deleteBackward();
   if (*text) input.typeText(text);
   engine::TextField* field = engine::TextField::focused();

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "desktop/node_dump.h"
+#include "host/node_dump.h"
 
 namespace web {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Where a screenshot without a FILE is drawn before it becomes a data URL.
 constexpr const char* kScreenshotFile = "/tmp/screenshot.png";
 
-std::string screenshotDataUrl(desktop::AutomationHost& host) {
+std::string screenshotDataUrl(host::AutomationHost& host) {
   std::string reason;
   if (!host.saveScreenshot(kScreenshotFile, reason)) return answerOf(reason);
   std::ifstream in(kScreenshotFile, std::ios::binary);
@@ -32,19 +32,19 @@ CommandLine answered(std::string answer) {
 
 std::string answerOf(const std::string& reason) { return reason.empty() ? "ok" : "error: " + reason; }
 
-CommandLine readCommandLine(desktop::AutomationHost& host, std::string_view text) {
+CommandLine readCommandLine(host::AutomationHost& host, std::string_view text) {
   if (host.endRequested()) return answered(answerOf("the game ended the app; reload the page to start it again"));
-  const std::string_view command = desktop::trimmedLine(text);
-  if (command == "dump") return answered(desktop::sceneJson());
-  if (command == "store") return answered(desktop::storeJson());
+  const std::string_view command = host::trimmedLine(text);
+  if (command == "dump") return answered(host::sceneJson());
+  if (command == "store") return answered(host::storeJson());
   if (command == "screenshot") return answered(screenshotDataUrl(host));
-  desktop::ScriptLine parsed = desktop::readScriptLine(text);
+  host::ScriptLine parsed = host::readScriptLine(text);
   switch (parsed.status) {
-    case desktop::ScriptLine::Status::Blank:
+    case host::ScriptLine::Status::Blank:
       return answered("");
-    case desktop::ScriptLine::Status::Error:
+    case host::ScriptLine::Status::Error:
       return answered(answerOf(parsed.error));
-    case desktop::ScriptLine::Status::Command:
+    case host::ScriptLine::Status::Command:
       break;
   }
   CommandLine line;

@@ -3,13 +3,13 @@
 // "error: REASON", and "" for a blank or comment line, which the desktop
 // leaves unanswered. Without a FILE, dump and store answer with their JSON
 // text and screenshot with the frame as a PNG data URL. The commands
-// themselves run in desktop::Automation (main.cpp's tk_command).
+// themselves run in host::Automation (main.cpp's tk_command).
 #pragma once
 #include <string>
 #include <string_view>
 
-#include "desktop/automation_host.h"
-#include "desktop/script_reader.h"
+#include "host/automation_host.h"
+#include "host/script_reader.h"
 
 namespace web {
 
@@ -18,9 +18,9 @@ namespace web {
 struct CommandLine {
   bool answered = false;
   std::string answer;
-  desktop::ScriptCommand command;
+  host::ScriptCommand command;
 };
-CommandLine readCommandLine(desktop::AutomationHost& host, std::string_view line);
+CommandLine readCommandLine(host::AutomationHost& host, std::string_view line);
 
 // "ok" for no reason, else "error: REASON".
 std::string answerOf(const std::string& reason);

@@ -2,9 +2,9 @@
 
 #include <emscripten.h>
 
-#include "desktop/desktop_device.h"
-#include "desktop/engine_frame.h"
-#include "desktop/frame_capture.h"
+#include "host/host_device.h"
+#include "host/engine_frame.h"
+#include "host/frame_capture.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
@@ -22,7 +22,7 @@ EM_JS(void, tk_page_store_flushed, (const char* path), {
 
 }  // namespace
 
-WebHost::WebHost(const desktop::Options& options, desktop::AppHooks& hooks, MotionReading::Convention motionGuess)
+WebHost::WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess)
     : options_(options), hooks_(hooks), tilt_(motionGuess) {}
 
 WebHost::~WebHost() {
@@ -45,7 +45,7 @@ bool WebHost::open() {
   setup.resourceRoot = options_.assetsDir;
   // The desktop's device: in a browser its system opener is a new window;
   // headless, an address is logged as "open: ADDRESS".
-  setup.device = desktop::makeDesktopDevice(options_.language.value_or(engine::LanguageType::English),
+  setup.device = host::makeHostDevice(options_.language.value_or(engine::LanguageType::English),
                                             options_.platform, options_.headless);
   auto audio = std::make_unique<GatedAudioBackend>();
   audio_ = audio.get();
@@ -102,14 +102,14 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
     scriptTilt_ = reading;
     sensorNewer_ = false;
   }
-  desktop::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
-  desktop::runEngineFrame(dt, steady, sampleClock_, gameTime_);
+  host::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
+  host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
 }
 
 void WebHost::runPageFrame(float dt) {
-  desktop::SteadyTilt steady(tilt_.sample());
-  desktop::runEngineFrame(dt, steady, sampleClock_, gameTime_);
+  host::SteadyTilt steady(tilt_.sample());
+  host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
 }
 
@@ -138,7 +138,7 @@ bool WebHost::saveScreenshot(const std::string& path, std::string& error) {
     error = "nothing to draw with";
     return false;
   }
-  return desktop::saveFramePng(*renderer_, path, error);
+  return host::saveFramePng(*renderer_, path, error);
 }
 
 engine::Vec2 WebHost::frameToDesign(double x, double y) const {

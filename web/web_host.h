@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "desktop/app_hooks.h"
-#include "desktop/automation_host.h"
-#include "desktop/host_input.h"
-#include "desktop/options.h"
-#include "desktop/tilt_shape.h"
+#include "host/app_hooks.h"
+#include "host/automation_host.h"
+#include "host/host_input.h"
+#include "host/options.h"
+#include "host/tilt_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/engine_services.h"
 #include "web/gated_audio_backend.h"
@@ -24,9 +24,9 @@ namespace web {
 // Where the page puts the settings file it restored from lasting storage.
 inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 
-class WebHost : public desktop::AutomationHost {
+class WebHost : public host::AutomationHost {
  public:
-  WebHost(const desktop::Options& options, desktop::AppHooks& hooks, MotionReading::Convention motionGuess);
+  WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess);
   // Drops the scenes, ends the application (the settings file is flushed
   // and handed to the page once more), then closes the canvas.
   ~WebHost() override;
@@ -44,8 +44,8 @@ class WebHost : public desktop::AutomationHost {
   // A frame of the page's own clock, tilted by the page's controls.
   void runPageFrame(float dt);
   bool endRequested() const override;
-  desktop::HostInput& input() override { return input_; }
-  desktop::AppHooks& hooks() override { return hooks_; }
+  host::HostInput& input() override { return input_; }
+  host::AppHooks& hooks() override { return hooks_; }
   void enterBackground() override;
   void enterForeground() override;
   bool saveScreenshot(const std::string& path, std::string& error) override;
@@ -59,9 +59,9 @@ class WebHost : public desktop::AutomationHost {
   engine::Vec2 frameToDesign(double x, double y) const;
 
  private:
-  desktop::Options options_;
-  desktop::AppHooks& hooks_;
-  desktop::HostInput input_;
+  host::Options options_;
+  host::AppHooks& hooks_;
+  host::HostInput input_;
   std::unique_ptr<engine::EngineServices> services_;
   GatedAudioBackend* audio_ = nullptr;  // owned by the services
   SDL_Window* window_ = nullptr;
@@ -69,7 +69,7 @@ class WebHost : public desktop::AutomationHost {
   bool sdlStarted_ = false;
   bool inBackground_ = false;
   double gameTime_ = 0;
-  desktop::SampleClock sampleClock_;
+  host::SampleClock sampleClock_;
   WebTilt tilt_;
   engine::Acceleration scriptTilt_{0, 0, -1, 0};
   bool sensorNewer_ = false;

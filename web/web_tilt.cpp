@@ -1,6 +1,6 @@
 #include "web/web_tilt.h"
 
-#include "desktop/tilt_shape.h"
+#include "host/tilt_shape.h"
 
 namespace web {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 // As the desktop window's mouse tilt.
 constexpr double kDragDeadZone = 0.04;
 
-engine::Acceleration flatReadingOf(desktop::Tilt2 tilt) {
-  return {tilt.x, tilt.y, desktop::restingZ(tilt.x, tilt.y), 0};
+engine::Acceleration flatReadingOf(host::Tilt2 tilt) {
+  return {tilt.x, tilt.y, host::restingZ(tilt.x, tilt.y), 0};
 }
 
 }  // namespace
@@ -21,8 +21,8 @@ void WebTilt::motion(double x, double y, double z) {
 
 engine::Acceleration WebTilt::sample() const {
   if (keyDirectionX_ != 0 || keyDirectionY_ != 0)
-    return flatReadingOf({keyDirectionX_ * desktop::kKeyTilt, keyDirectionY_ * desktop::kKeyTilt});
-  if (dragging_) return flatReadingOf(desktop::offsetToTilt(dragX_, dragY_, kDragDeadZone));
+    return flatReadingOf({keyDirectionX_ * host::kKeyTilt, keyDirectionY_ * host::kKeyTilt});
+  if (dragging_) return flatReadingOf(host::offsetToTilt(dragX_, dragY_, kDragDeadZone));
   if (sensed_) return sensor_;
   return {0, 0, -1, 0};
 }

@@ -2,7 +2,7 @@
 // sensor when the browser has one, else the desktop's controls in a desktop
 // browser (arrow keys or WASD, or the mouse dragged with the right button
 // from the canvas's centre), shaped the same way as on the desktop: a held
-// key tilts its axis by desktop::kKeyTilt, a released one lies level at once.
+// key tilts its axis by host::kKeyTilt, a released one lies level at once.
 #pragma once
 #include "engine/event/acceleration.h"
 #include "web/motion_reading.h"

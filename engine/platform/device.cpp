@@ -18,7 +18,7 @@ DeviceBackend& backend() { return EngineServices::current().device(); }
 
 }  // namespace
 
-std::unique_ptr<DeviceBackend> makeDesktopDeviceBackend() { return std::make_unique<DesktopDeviceBackend>(); }
+std::unique_ptr<DeviceBackend> makeHostDeviceBackend() { return std::make_unique<DesktopDeviceBackend>(); }
 
 LanguageType Device::getCurrentLanguage() { return backend().language(); }
 

@@ -20,7 +20,7 @@ class DeviceBackend {
 };
 
 // English, Desktop, the system opener, and ending by raising the end flag.
-std::unique_ptr<DeviceBackend> makeDesktopDeviceBackend();
+std::unique_ptr<DeviceBackend> makeHostDeviceBackend();
 
 // The current engine services' device.
 class Device {

@@ -61,7 +61,7 @@ EngineServices& EngineServices::current() {
 }
 
 void EngineServices::setDevice(std::unique_ptr<DeviceBackend> device) {
-  device_ = device ? std::move(device) : makeDesktopDeviceBackend();
+  device_ = device ? std::move(device) : makeHostDeviceBackend();
 }
 
 void EngineServices::setAudio(std::unique_ptr<AudioBackend> audio) {

@@ -227,7 +227,7 @@ TEST_F(AutomationTest, AScriptFileIsReadWholeBeforeItRuns) {
   std::filesystem::path script = root() / "bad.tks";
   std::ofstream(script) << "# a comment\n\nscreenshot " << shot.string() << "\nfrobnicate 1\n";
   std::ostringstream errors;
-  EXPECT_EQ(desktop::runScriptFile(*host, script.string(), errors), desktop::kExitFailure);
+  EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), host::kExitFailure);
   EXPECT_EQ(errors.str(), "4: frobnicate 1: unknown command \"frobnicate\"\n");
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
@@ -236,7 +236,7 @@ TEST_F(AutomationTest, AScriptFileStopsAtTheFirstFailingCommand) {
   std::filesystem::path script = root() / "fails.tks";
   std::ofstream(script) << "tap demoMenu/playBtn\r\n  tap demoMenu/nothing  \nkey back\n";
   std::ostringstream errors;
-  EXPECT_EQ(desktop::runScriptFile(*host, script.string(), errors), desktop::kExitFailure);
+  EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), host::kExitFailure);
   EXPECT_EQ(
       errors.str(),
       "2: tap demoMenu/nothing: no node \"demoMenu/nothing\": the last one found, \"demoMenu\", has no child "
@@ -249,16 +249,16 @@ TEST_F(AutomationTest, AHugeLineIsQuotedShortInItsFailure) {
   std::filesystem::path script = root() / "huge.tks";
   std::ofstream(script) << "tap " << path << "\n";
   std::ostringstream errors;
-  EXPECT_EQ(desktop::runScriptFile(*host, script.string(), errors), desktop::kExitFailure);
-  const std::string cut = desktop::echoed(path);
-  EXPECT_EQ(errors.str(), "1: " + desktop::echoed("tap " + path) + ": no node \"" + cut +
+  EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), host::kExitFailure);
+  const std::string cut = host::echoed(path);
+  EXPECT_EQ(errors.str(), "1: " + host::echoed("tap " + path) + ": no node \"" + cut +
                               "\": the layer \"demoLayer\" has no child \"" + cut + "\"\n");
 }
 
 TEST_F(AutomationTest, StandardInputAnswersEveryCommandInTurn) {
   std::istringstream in("expect-scene demoLayer\n\n# a comment\nbogus\ntap nowhere\nwait 0.1\n");
   std::ostringstream out;
-  EXPECT_EQ(desktop::runScriptStream(*host, in, out), desktop::kExitOk);
+  EXPECT_EQ(host::runScriptStream(*host, in, out), host::kExitOk);
   EXPECT_EQ(out.str(),
             "ok\nerror: unknown command \"bogus\"\n"
             "error: no node \"nowhere\": the layer \"demoLayer\" has no child \"nowhere\"\nok\n");
@@ -275,24 +275,24 @@ TEST_F(AutomationTest, EndingTheAppEndsTheScriptWithSuccess) {
       }(),
       engine::Director::shared().getRunningScene());
   std::ostringstream errors;
-  EXPECT_EQ(desktop::runScriptFile(*host, script.string(), errors), desktop::kExitOk);
+  EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), host::kExitOk);
   EXPECT_EQ(errors.str(), "2: key back: the game ended the app; the rest of the script did not run\n");
 }
 
 TEST(HeadlessFrameTest, TheFrameSizeGivesTheScreenshotSize) {
   engine_test::TempDir dir;
   auto root = [&dir] { return std::filesystem::path(dir.path()); };
-  desktop::Options options = headlessOptions(root() / "data");
+  host::Options options = headlessOptions(root() / "data");
   options.frameWidth = 360;
   options.frameHeight = 500;
   DemoHooks hooks;
   desktop::DesktopHost host(options, hooks);
   std::string error;
   ASSERT_EQ(host.open(error), desktop::DesktopHost::OpenResult::Started) << error;
-  desktop::Automation automation(host);
+  host::Automation automation(host);
   std::filesystem::path file = root() / "small.png";
-  desktop::ScriptCommand shot;
-  shot.kind = desktop::CommandKind::Screenshot;
+  host::ScriptCommand shot;
+  shot.kind = host::CommandKind::Screenshot;
   shot.text = file.string();
   ASSERT_EQ(automation.run(shot), "");
   SDL_Surface* picture = IMG_Load(file.c_str());

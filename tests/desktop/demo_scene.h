@@ -14,11 +14,11 @@
 #pragma once
 #include <string>
 
-#include "desktop/app_hooks.h"
+#include "host/app_hooks.h"
 
 namespace e2e {
 
-class DemoHooks : public desktop::AppHooks {
+class DemoHooks : public host::AppHooks {
  public:
   engine::ContextAttributes contextAttributes() override { return {}; }
   bool start() override;

@@ -9,18 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "desktop/automation.h"
+#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "desktop/options.h"
-#include "desktop/script_reader.h"
+#include "host/options.h"
+#include "host/script_reader.h"
 #include "tests/desktop/demo_scene.h"
 #include "tests/desktop/json_value.h"
 #include "tests/support/picture_files.h"
 
 namespace e2e {
 
-inline desktop::Options headlessOptions(const std::filesystem::path& dataDir) {
-  desktop::Options options;
+inline host::Options headlessOptions(const std::filesystem::path& dataDir) {
+  host::Options options;
   options.headless = true;
   options.scriptFile = "-";
   options.assetsDir = TK_TEST_ASSETS;
@@ -40,19 +40,19 @@ class HeadlessHostTest : public ::testing::Test {
   void SetUp() override { startHost(headlessOptions(root() / "data")); }
   std::filesystem::path root() const { return dir.path(); }
 
-  void startHost(const desktop::Options& options) {
+  void startHost(const host::Options& options) {
     automation.reset();
     host.reset();
     host = std::make_unique<desktop::DesktopHost>(options, hooks);
     std::string error;
     ASSERT_EQ(host->open(error), desktop::DesktopHost::OpenResult::Started) << error;
-    automation = std::make_unique<desktop::Automation>(*host);
+    automation = std::make_unique<host::Automation>(*host);
   }
 
   // Runs one script line: empty when it succeeded, else the reason.
   std::string run(const std::string& line) {
-    desktop::ScriptLine read = desktop::readScriptLine(line);
-    if (read.status != desktop::ScriptLine::Status::Command) return "not a command: " + read.error;
+    host::ScriptLine read = host::readScriptLine(line);
+    if (read.status != host::ScriptLine::Status::Command) return "not a command: " + read.error;
     return automation->run(read.command);
   }
 
@@ -89,7 +89,7 @@ class HeadlessHostTest : public ::testing::Test {
   engine_test::TempDir dir;
   DemoHooks hooks;
   std::unique_ptr<desktop::DesktopHost> host;
-  std::unique_ptr<desktop::Automation> automation;
+  std::unique_ptr<host::Automation> automation;
 };
 
 }  // namespace e2e

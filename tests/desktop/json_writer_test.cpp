@@ -1,5 +1,5 @@
 // The dump writer: escaping, numbers, nesting; read back by a strict reader.
-#include "desktop/json_writer.h"
+#include "host/json_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using desktop::JsonWriter;
+using host::JsonWriter;
 using e2e::JsonReader;
 
 std::string asString(std::string_view text) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "desktop/tilt_input.h"
-#include "desktop/tilt_shape.h"
+#include "host/tilt_shape.h"
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"
 #include "game/scenes/play/ball_motion.h"
@@ -41,7 +41,7 @@ struct KeyEvent {
 // The window's side of one frame after another: SDL's key events as they
 // happened, then the host's frame with its 60 Hz samples read from the tilt
 // input, each sample rolling the game's ball.
-class SteeringRig : desktop::TiltSampler {
+class SteeringRig : host::TiltSampler {
  public:
   SteeringRig(desktop::DesktopHost& host, int level, double fps) : host_(host), frameMs_(1000 / fps) {
     ball_.setArea(kArea, kWall);
@@ -129,7 +129,7 @@ class SteeringRig : desktop::TiltSampler {
 class KeyPlayer {
  public:
   KeyPlayer(SteeringRig& rig, int level)
-      : rig_(rig), unitsPerSample_(desktop::kKeyTilt * speedFactor(level) * 60) {}
+      : rig_(rig), unitsPerSample_(host::kKeyTilt * speedFactor(level) * 60) {}
 
   // Toward `target`, or to a stop without one.
   void act(std::optional<engine::Vec2> target) {
@@ -224,7 +224,7 @@ TEST_F(KeyPressTest, GivesTheSameSpeedAtAnyFrameRate) {
     if (!at60) at60 = rig.velocity().x;
     // Within one sample's push (and the ball's float rounding) of the 60 fps
     // speed, which is 15 samples of the key's tilt.
-    const double push = desktop::kKeyTilt * speedFactor(2) * 60;
+    const double push = host::kKeyTilt * speedFactor(2) * 60;
     EXPECT_NEAR(rig.velocity().x, *at60, push * 1.01);
     EXPECT_NEAR(*at60, 15 * push, 0.01 * push);
     EXPECT_EQ(rig.velocity().y, 0);

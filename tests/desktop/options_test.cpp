@@ -1,5 +1,5 @@
 // The command line: what each option sets, and every refusal in one line.
-#include "desktop/options.h"
+#include "host/options.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using desktop::Options;
-using desktop::OptionsOutcome;
-using desktop::parseOptions;
+using host::Options;
+using host::OptionsOutcome;
+using host::parseOptions;
 
 OptionsOutcome parse(std::vector<std::string_view> args) { return parseOptions(args); }
 
@@ -59,11 +59,11 @@ TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
 TEST(OptionsTest, HelpAndVersionWinOverEverythingAfterThem) {
   EXPECT_EQ(parse({"--help", "--bogus"}).action, OptionsOutcome::Action::Help);
   EXPECT_EQ(parse({"--frame", "10x10", "--version"}).action, OptionsOutcome::Action::Version);
-  EXPECT_EQ(desktop::versionText(), "tindrakel " TK_VERSION_FOR_TESTS);
+  EXPECT_EQ(host::versionText(), "tindrakel " TK_VERSION_FOR_TESTS);
 }
 
 TEST(OptionsTest, HelpListsEveryOption) {
-  const std::string help = desktop::helpText();
+  const std::string help = host::helpText();
   for (const char* option : {"--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR",
                              "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
                              "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose",
@@ -111,21 +111,21 @@ TEST(OptionsTest, NamedFilesMustBeThereBeforeAnythingStarts) {
   std::ofstream(root() / "play.tks") << "wait 1\n";
   Options options;
   options.assetsDir = dir.path();
-  EXPECT_EQ(desktop::checkOptionFiles(options), "");
+  EXPECT_EQ(host::checkOptionFiles(options), "");
   options.scriptFile = "-";
-  EXPECT_EQ(desktop::checkOptionFiles(options), "");
+  EXPECT_EQ(host::checkOptionFiles(options), "");
   options.scriptFile = (root() / "play.tks").string();
-  EXPECT_EQ(desktop::checkOptionFiles(options), "");
+  EXPECT_EQ(host::checkOptionFiles(options), "");
 
   options.scriptFile = (root() / "missing.tks").string();
-  EXPECT_EQ(desktop::checkOptionFiles(options), "cannot read the script " + options.scriptFile);
+  EXPECT_EQ(host::checkOptionFiles(options), "cannot read the script " + options.scriptFile);
   options.scriptFile = dir.path();  // a folder is no script
-  EXPECT_EQ(desktop::checkOptionFiles(options), "cannot read the script " + options.scriptFile);
+  EXPECT_EQ(host::checkOptionFiles(options), "cannot read the script " + options.scriptFile);
   options.scriptFile.clear();
   options.caFile = (root() / "ca.pem").string();
-  EXPECT_EQ(desktop::checkOptionFiles(options), "cannot read the --ca-file " + options.caFile);
+  EXPECT_EQ(host::checkOptionFiles(options), "cannot read the --ca-file " + options.caFile);
   options.assetsDir = (root() / "nothing").string();
-  EXPECT_EQ(desktop::checkOptionFiles(options),
+  EXPECT_EQ(host::checkOptionFiles(options),
             "no assets folder " + options.assetsDir + " (build the assets target, or give --assets DIR)");
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/game_hooks.h"
-#include "desktop/node_dump.h"
-#include "desktop/primary_button.h"
+#include "host/game_hooks.h"
+#include "host/node_dump.h"
+#include "host/primary_button.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "tests/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"
@@ -36,7 +36,7 @@ class ReturnKeyTest : public WindowFixture {
                      "<document><contents><newVersion>1.5</newVersion></contents></document>"));
     options.versionUrl = server.url("/android.xml");
     options.consentStatus = 1;  // asked before: no consent dialog at the start
-    game = std::make_unique<desktop::GameHooks>(options);
+    game = std::make_unique<host::GameHooks>(options);
     appHooks = game.get();
     openHost();
   }
@@ -57,21 +57,21 @@ class ReturnKeyTest : public WindowFixture {
   }
   // A main button to press, with no slide running.
   static bool ready() {
-    return desktop::primaryButton() && engine::Director::shared().getEventDispatcher().isEnabled();
+    return host::primaryButton() && engine::Director::shared().getEventDispatcher().isEnabled();
   }
 
   static std::string shownScene() {
-    const engine::Node* layer = desktop::shownLayer();
+    const engine::Node* layer = host::shownLayer();
     return layer ? layer->getName() : "no layer";
   }
   static bool shows(const std::string& name) {
-    engine::Node* layer = desktop::shownLayer();
+    engine::Node* layer = host::shownLayer();
     engine::Node* node = layer ? findNamed(layer, name) : nullptr;
     return node && node->isVisible();
   }
 
   engine_test::LocalHttpServer server;
-  std::unique_ptr<desktop::GameHooks> game;
+  std::unique_ptr<host::GameHooks> game;
   std::string defaultUrl;
 };
 
@@ -94,7 +94,7 @@ TEST_F(ReturnKeyTest, PressesTheMainButtonOfEachScreen) {
     SCOPED_TRACE(step.what);
     ASSERT_TRUE(runLoopUntil([] { return ready(); })) << "no main button on " << shownScene();
     if (std::string_view(step.what).starts_with("OK, two players")) {
-      engine::Node* two = findNamed(desktop::shownLayer(), "howmanyMenu")->getChildren().front();
+      engine::Node* two = findNamed(host::shownLayer(), "howmanyMenu")->getChildren().front();
       const engine::Size& size = two->getContentSize();
       host->input().touchBegan(two->convertToWorldSpace({size.width / 2, size.height / 2}));
       host->input().touchEnded(two->convertToWorldSpace({size.width / 2, size.height / 2}));
@@ -107,14 +107,14 @@ TEST_F(ReturnKeyTest, PressesTheMainButtonOfEachScreen) {
         << shownScene();
   }
   runLoopFor(0.2);
-  EXPECT_FALSE(desktop::primaryButton()) << "the buttons are off during the count-down";
+  EXPECT_FALSE(host::primaryButton()) << "the buttons are off during the count-down";
 }
 
 TEST_F(ReturnKeyTest, AQuestionHasNoMainButton) {
   ASSERT_TRUE(runLoopUntil([] { return ready(); }));
   pushKey(SDLK_ESCAPE);  // the back key on the disclaimer asks whether to end
   ASSERT_TRUE(runLoopUntil([] { return shows("alert"); }));
-  EXPECT_FALSE(desktop::primaryButton());
+  EXPECT_FALSE(host::primaryButton());
   pushKey(SDLK_RETURN);
   runLoopFor(0.4);
   EXPECT_TRUE(shows("alert")) << "Return answered a question";

@@ -1,5 +1,5 @@
 // Script lines -> commands, and the lines that are refused.
-#include "desktop/script_reader.h"
+#include "host/script_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using desktop::CommandKind;
-using desktop::readScriptLine;
-using desktop::ScriptLine;
+using host::CommandKind;
+using host::readScriptLine;
+using host::ScriptLine;
 
 struct Accepted {
   const char* line;
@@ -123,7 +123,7 @@ TEST(ScriptReaderTest, FailuresQuoteAtMost200BytesOfTheScriptCutBetweenCharacter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());
-    EXPECT_EQ(desktop::echoed(c.text), c.echo);
+    EXPECT_EQ(host::echoed(c.text), c.echo);
   }
   // A 50 MB word is one short reason, not 50 MB of stderr.
   const std::string word(50 << 20, 'x');

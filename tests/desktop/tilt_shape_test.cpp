@@ -1,19 +1,19 @@
 // Desktop controls -> accelerometer readings, and window -> frame points.
-#include "desktop/tilt_shape.h"
+#include "host/tilt_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/desktop_device.h"
+#include "host/host_device.h"
 #include "desktop/desktop_host.h"
 #include "desktop/window_loop.h"
 
 namespace {
 
-using desktop::kTiltLimit;
-using desktop::SampleClock;
+using host::kTiltLimit;
+using host::SampleClock;
 
 TEST(SampleClockTest, SixtySamplesASecondWhateverTheFrameRate) {
   for (double fps : {20.0, 26.0, 30.0, 59.94, 75.0, 144.0, 240.0}) {
@@ -42,28 +42,28 @@ TEST(SampleClockTest, FramesOfASixtiethGiveOneSampleEach) {
 }
 
 TEST(OffsetTiltTest, DeadZoneThenStretchedToTheLimitAndCapped) {
-  EXPECT_EQ(desktop::offsetToTilt(0.1, 0, 0.15).x, 0);
-  desktop::Tilt2 full = desktop::offsetToTilt(1, 0, 0.15);
+  EXPECT_EQ(host::offsetToTilt(0.1, 0, 0.15).x, 0);
+  host::Tilt2 full = host::offsetToTilt(1, 0, 0.15);
   EXPECT_DOUBLE_EQ(full.x, kTiltLimit);
   EXPECT_EQ(full.y, 0);
-  desktop::Tilt2 corner = desktop::offsetToTilt(1, 1, 0.15);
+  host::Tilt2 corner = host::offsetToTilt(1, 1, 0.15);
   EXPECT_NEAR(std::hypot(corner.x, corner.y), kTiltLimit, 1e-12);  // a corner is no stronger than an edge
-  desktop::Tilt2 down = desktop::offsetToTilt(0, -0.575, 0.15);
+  host::Tilt2 down = host::offsetToTilt(0, -0.575, 0.15);
   EXPECT_NEAR(down.y, -kTiltLimit / 2, 1e-12);
 }
 
 TEST(GamepadTiltTest, APadLyingFlatReadsAsAPhoneLyingFlat) {
   const float flat[3] = {0, 9.80665f, 0};
-  desktop::Reading level = desktop::gamepadAccelToReading(flat);
+  host::Reading level = host::gamepadAccelToReading(flat);
   EXPECT_NEAR(level.x, 0, 1e-6);
   EXPECT_NEAR(level.y, 0, 1e-6);
   EXPECT_NEAR(level.z, -1, 1e-6);
   // Right side dipped: gravity's reaction leans to the pad's left.
   const float rightDown[3] = {-4.9f, 8.5f, 0};
-  EXPECT_GT(desktop::gamepadAccelToReading(rightDown).x, 0.45);
+  EXPECT_GT(host::gamepadAccelToReading(rightDown).x, 0.45);
   // Far edge dipped (the phone's top): the reaction leans toward the player.
   const float farDown[3] = {0, 8.5f, 4.9f};
-  EXPECT_GT(desktop::gamepadAccelToReading(farDown).y, 0.45);
+  EXPECT_GT(host::gamepadAccelToReading(farDown).y, 0.45);
 }
 
 TEST(WindowPointTest, AScaledWindowMapsBackToFramePixels) {
@@ -93,11 +93,11 @@ TEST(WindowSizeTest, TheFrameShrinksToFitTheScreenKeepingItsShape) {
 }
 
 TEST(LanguageTest, JapaneseLocalesOnlyGiveJapanese) {
-  EXPECT_EQ(desktop::languageFromLocale("ja_JP.UTF-8"), engine::LanguageType::Japanese);
-  EXPECT_EQ(desktop::languageFromLocale("ja"), engine::LanguageType::Japanese);
-  EXPECT_EQ(desktop::languageFromLocale("en_GB.UTF-8"), engine::LanguageType::English);
-  EXPECT_EQ(desktop::languageFromLocale("C"), engine::LanguageType::English);
-  EXPECT_EQ(desktop::languageFromLocale(""), engine::LanguageType::English);
+  EXPECT_EQ(host::languageFromLocale("ja_JP.UTF-8"), engine::LanguageType::Japanese);
+  EXPECT_EQ(host::languageFromLocale("ja"), engine::LanguageType::Japanese);
+  EXPECT_EQ(host::languageFromLocale("en_GB.UTF-8"), engine::LanguageType::English);
+  EXPECT_EQ(host::languageFromLocale("C"), engine::LanguageType::English);
+  EXPECT_EQ(host::languageFromLocale(""), engine::LanguageType::English);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class WindowFixture : public ::testing::Test {
   // Where the centre of a node of the demo layer is in the window.
   SDL_Point windowPointOf(const std::string& path) {
     std::string reason;
-    engine::Node* node = desktop::findVisibleNode(path, reason);
+    engine::Node* node = host::findVisibleNode(path, reason);
     EXPECT_TRUE(node) << reason;
     if (!node) return {0, 0};
     const engine::View& view = engine::Director::shared().getView();
@@ -105,13 +105,13 @@ class WindowFixture : public ::testing::Test {
 
   std::string tiltText() {
     std::string reason;
-    auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("tiltLabel", reason));
+    auto* label = dynamic_cast<engine::Label*>(host::findVisibleNode("tiltLabel", reason));
     return label ? label->getString() : reason;
   }
 
   std::string statusText() {
     std::string reason;
-    auto* label = dynamic_cast<engine::Label*>(desktop::findVisibleNode("statusLabel", reason));
+    auto* label = dynamic_cast<engine::Label*>(host::findVisibleNode("statusLabel", reason));
     return label ? label->getString() : reason;
   }
 
@@ -128,13 +128,13 @@ class WindowFixture : public ::testing::Test {
         },
         nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
-    EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+    EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   }
 
   engine_test::TempDir dir;
-  desktop::Options options;
+  host::Options options;
   DemoHooks hooks;
-  desktop::AppHooks* appHooks = &hooks;  // set before openHost() to run other hooks
+  host::AppHooks* appHooks = &hooks;  // set before openHost() to run other hooks
   std::unique_ptr<desktop::DesktopHost> host;
 };
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "desktop/tilt_shape.h"
+#include "host/tilt_shape.h"
 #include "engine/ui/scroll_view.h"
 #include "tests/desktop/window_fixture.h"
 
@@ -35,13 +35,13 @@ TEST_F(WindowLoopTest, ClicksKeysAndTypingReachTheGame) {
   pushKey(SDLK_RETURN);     // ends the editing
   pushKey(SDLK_ESCAPE);
   pushQuit();
-  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(statusText(), "taps 1, toggle 0, key back, typed h");
 
   pushKey(SDLK_BACKSPACE);  // no field focused: the back key
   pushClick(windowPointOf("demoMenu/soundToggle"));
   pushQuit();
-  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(statusText(), "taps 1, toggle 1, key back, typed h");
 }
 
@@ -54,7 +54,7 @@ TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
   lowMemory.type = SDL_APP_LOWMEMORY;
   SDL_PushEvent(&lowMemory);
   pushQuit();
-  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(hooks.pauses, 1);
   EXPECT_EQ(hooks.backgrounds, 1);
   EXPECT_EQ(hooks.foregrounds, 1);
@@ -84,9 +84,9 @@ TEST_F(WindowLoopTest, HeldKeysAndTheTiltTableTiltThePhone) {
   int width = 0, height = 0;
   SDL_GetWindowSize(host->window(), &width, &height);
   SDL_WarpMouseInWindow(host->window(), width * 3 / 4, height / 2);
-  const desktop::Tilt2 half = desktop::offsetToTilt(0.5, 0, 0.04);
+  const host::Tilt2 half = host::offsetToTilt(0.5, 0, 0.04);
   char onTable[64];
-  std::snprintf(onTable, sizeof onTable, "%.2f 0.00 %.2f", half.x, desktop::restingZ(half.x, 0));
+  std::snprintf(onTable, sizeof onTable, "%.2f 0.00 %.2f", half.x, host::restingZ(half.x, 0));
   const struct {
     const char* what;
     std::vector<Uint8> windowEvents;  // after F3
@@ -127,7 +127,7 @@ TEST_F(WindowLoopTest, F11AndAltReturnToggleFullScreenAndAltReturnIsNoReturnKey)
 
 TEST_F(WindowLoopTest, TheMouseWheelScrollsTheListUnderThePointer) {
   std::string reason;
-  auto* list = dynamic_cast<engine::ScrollView*>(desktop::findVisibleNode("listScroll", reason));
+  auto* list = dynamic_cast<engine::ScrollView*>(host::findVisibleNode("listScroll", reason));
   ASSERT_TRUE(list) << reason;
   const float top = list->getContentOffset().y;
   auto wheel = [&](SDL_Point at, float notches) {
@@ -162,7 +162,7 @@ TEST_F(WindowLoopTest, TheMouseWheelScrollsTheListUnderThePointer) {
 
 TEST_F(WindowLoopTest, EndingTheAppEndsTheLoop) {
   engine::Device::endApplication();
-  EXPECT_EQ(desktop::runWindowLoop(*host), desktop::kExitOk);
+  EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/automation.h"
+#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "desktop/game_hooks.h"
-#include "desktop/node_dump.h"
-#include "desktop/options.h"
+#include "host/game_hooks.h"
+#include "host/node_dump.h"
+#include "host/options.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/platform/http_client.h"
@@ -148,8 +148,8 @@ class LogTail {
 // automation that drives it.
 class Launch {
  public:
-  explicit Launch(const desktop::Options& options)
-      : hooks_(std::make_unique<desktop::GameHooks>(options)),
+  explicit Launch(const host::Options& options)
+      : hooks_(std::make_unique<host::GameHooks>(options)),
         host_(std::make_unique<desktop::DesktopHost>(options, *hooks_)),
         automation_(*host_) {}
   ~Launch() {
@@ -178,17 +178,17 @@ class Launch {
   }
 
   desktop::DesktopHost& host() { return *host_; }
-  desktop::Automation& automation() { return automation_; }
+  host::Automation& automation() { return automation_; }
 
  private:
-  std::unique_ptr<desktop::GameHooks> hooks_;
+  std::unique_ptr<host::GameHooks> hooks_;
   std::unique_ptr<desktop::DesktopHost> host_;
-  desktop::Automation automation_;
+  host::Automation automation_;
 };
 
 // What the seed picks besides the events: the phone's shape, its language
 // and what the version server answers (a newer version, the same, nothing).
-desktop::Options launchOptions(uint64_t seed, const std::string& dataDir, const soak::VersionServer& server) {
+host::Options launchOptions(uint64_t seed, const std::string& dataDir, const soak::VersionServer& server) {
   const char* frames[] = {"720x1280", "1080x2340", "768x1024"};
   const char* documents[] = {"/newer.xml", "/same.xml", "/missing.xml"};
   const std::vector<std::string> arguments = {"--script",      "-",
@@ -197,7 +197,7 @@ desktop::Options launchOptions(uint64_t seed, const std::string& dataDir, const 
                                               "--frame",       frames[(seed / 3) % 3],
                                               "--lang",        (seed / 9) % 2 ? "ja" : "en",
                                               "--version-url", server.url(documents[seed % 3])};
-  return desktop::parseOptions(std::vector<std::string_view>(arguments.begin(), arguments.end())).options;
+  return host::parseOptions(std::vector<std::string_view>(arguments.begin(), arguments.end())).options;
 }
 
 class Soak {
@@ -224,7 +224,7 @@ class Soak {
       }
       if (std::string problem = secondProcess_.missingResult(); !problem.empty())
         return fail(event, what, problem);
-      const engine::Node* layer = desktop::shownLayer();
+      const engine::Node* layer = host::shownLayer();
       ++eventsPerScene_[layer ? layer->getName() : std::string("(none)")];
       if (launch_->host().endRequested() && !relaunch(event, what + ", then a new launch")) return 1;
       if (event == settings_.warmup && settings_.events > settings_.warmup) {
@@ -281,7 +281,7 @@ class Soak {
   const Settings settings_;
   LogTail logs_;
   soak::VersionServer server_;
-  const desktop::Options options_;
+  const host::Options options_;
   soak::EventSource events_;
   soak::SecondProcess secondProcess_;
   std::unique_ptr<Launch> launch_;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/node_dump.h"
+#include "host/node_dump.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
 #include "engine/ui/menu.h"
@@ -15,8 +15,8 @@
 namespace soak {
 namespace {
 
-using desktop::CommandKind;
-using desktop::ScriptCommand;
+using host::CommandKind;
+using host::ScriptCommand;
 
 // Text a team might paste as its name: wide and narrow, emoji, controls,
 // broken sequences, the record separator, and far too much.
@@ -72,7 +72,7 @@ void collect(const engine::Node* node, Keep keep, std::vector<const engine::Node
 template <typename Keep>
 std::vector<const engine::Node*> shownNodes(Keep keep) {
   std::vector<const engine::Node*> found;
-  const engine::Node* layer = desktop::shownLayer();
+  const engine::Node* layer = host::shownLayer();
   if (layer && shownAll(layer)) collect(layer, keep, found);
   return found;
 }
@@ -119,7 +119,7 @@ const engine::Node* buttonIn(const std::string& menuName, size_t index) {
 
 }  // namespace
 
-std::string EventSource::runNext(desktop::DesktopHost& host, desktop::Automation& automation) {
+std::string EventSource::runNext(desktop::DesktopHost& host, host::Automation& automation) {
   // Drawing is the one thing the headless soak skips per frame; a picture
   // now and then draws whatever the other events left on the screen.
   if (random_.chance(0.002))
@@ -143,7 +143,7 @@ std::string EventSource::runNext(desktop::DesktopHost& host, desktop::Automation
 
 // A holder first, then a button in it: the one button of "okMenu" is as
 // likely as the ten of the head-count grid together.
-std::string EventSource::tapButton(desktop::Automation& automation) {
+std::string EventSource::tapButton(host::Automation& automation) {
   const std::vector<std::vector<const engine::Node*>> groups = buttonGroups();
   if (groups.empty()) return tapPoint(automation);
   const std::vector<const engine::Node*>& buttons = groups[random_.below(groups.size())];
@@ -160,12 +160,12 @@ std::string EventSource::tapButton(desktop::Automation& automation) {
 // briefing's OK, the team's button once the count-down is over; during a
 // slide, a wait for its end. The result screen is left to the other events;
 // other screens are left by the back key.
-std::string EventSource::playOn(desktop::Automation& automation) {
+std::string EventSource::playOn(host::Automation& automation) {
   if (dynamic_cast<engine::TransitionScene*>(engine::Director::shared().getRunningScene())) {
     automation.run(command(CommandKind::Wait, {0.5}));  // input is off until the slide ends
     return "play on: wait 0.5 s for the slide";
   }
-  const engine::Node* layer = desktop::shownLayer();
+  const engine::Node* layer = host::shownLayer();
   const std::string scene = layer ? layer->getName() : std::string();
   if (buttonIn("alertMenu", 0)) return "play on: " + tapButtonIn(automation, "alertMenu", 0);
   if (scene == "titleScene") return "play on: " + tapButtonIn(automation, "playMenu", 0);
@@ -193,7 +193,7 @@ std::string EventSource::playOn(desktop::Automation& automation) {
   return withAnswer("play on: key back", automation.run(command(CommandKind::KeyBack)));
 }
 
-std::string EventSource::tapButtonIn(desktop::Automation& automation, const std::string& menuName,
+std::string EventSource::tapButtonIn(host::Automation& automation, const std::string& menuName,
                                      size_t index) {
   const engine::Node* button = buttonIn(menuName, index);
   if (!button) return "no button " + std::to_string(index) + " in \"" + menuName + "\"";
@@ -202,14 +202,14 @@ std::string EventSource::tapButtonIn(desktop::Automation& automation, const std:
                     automation.run(command(CommandKind::TapXY, {at.x, at.y})));
 }
 
-std::string EventSource::tapPoint(desktop::Automation& automation) {
+std::string EventSource::tapPoint(host::Automation& automation) {
   const engine::Size window = engine::Director::shared().getWinSize();
   const double x = random_.between(-40, window.width + 40);
   const double y = random_.between(-40, window.height + 40);
   return withAnswer(describe("tap %.1f %.1f", x, y), automation.run(command(CommandKind::TapXY, {x, y})));
 }
 
-std::string EventSource::tapTextField(desktop::Automation& automation) {
+std::string EventSource::tapTextField(host::Automation& automation) {
   const std::vector<const engine::Node*> fields = textFields();
   if (fields.empty()) return tapPoint(automation);
   const engine::Vec2 at = centreOf(fields[random_.below(fields.size())]);
@@ -217,7 +217,7 @@ std::string EventSource::tapTextField(desktop::Automation& automation) {
                     automation.run(command(CommandKind::TapXY, {at.x, at.y})));
 }
 
-std::string EventSource::typeText(desktop::Automation& automation) {
+std::string EventSource::typeText(host::Automation& automation) {
   std::string text;
   if (random_.chance(0.25)) {
     const size_t length = 1 + random_.below(24);
@@ -229,8 +229,8 @@ std::string EventSource::typeText(desktop::Automation& automation) {
                     automation.run(command(CommandKind::Text, {}, text)));
 }
 
-std::string EventSource::tilt(desktop::Automation& automation) {
-  const double limit = random_.chance(0.1) ? desktop::kMaxTiltG : 1.5;
+std::string EventSource::tilt(host::Automation& automation) {
+  const double limit = random_.chance(0.1) ? host::kMaxTiltG : 1.5;
   const double x = random_.between(-limit, limit);
   const double y = random_.between(-limit, limit);
   const double z = -std::sqrt(std::fmax(0.0, 1.0 - x * x - y * y));
@@ -238,7 +238,7 @@ std::string EventSource::tilt(desktop::Automation& automation) {
   return describe("tilt %.3f %.3f %.3f", x, y, z);
 }
 
-std::string EventSource::drag(desktop::Automation& automation) {
+std::string EventSource::drag(host::Automation& automation) {
   const engine::Size window = engine::Director::shared().getWinSize();
   const double x1 = random_.between(0, window.width), y1 = random_.between(0, window.height);
   const double x2 = random_.between(0, window.width), y2 = random_.between(0, window.height);
@@ -248,7 +248,7 @@ std::string EventSource::drag(desktop::Automation& automation) {
       automation.run(command(CommandKind::Drag, {x1, y1, x2, y2, seconds})));
 }
 
-std::string EventSource::hideAndShow(desktop::DesktopHost& host, desktop::Automation& automation) {
+std::string EventSource::hideAndShow(desktop::DesktopHost& host, host::Automation& automation) {
   const int frames = static_cast<int>(random_.below(90));
   host.enterBackground();
   automation.stepFrames(frames);
@@ -257,7 +257,7 @@ std::string EventSource::hideAndShow(desktop::DesktopHost& host, desktop::Automa
   return describe("background for %g frames, then foreground", frames);
 }
 
-std::string EventSource::wait(desktop::Automation& automation) {
+std::string EventSource::wait(host::Automation& automation) {
   // Mostly a moment; now and then long enough for a count-down or a clock.
   const double seconds = random_.chance(0.1) ? random_.between(0.5, 8) : random_.between(0, 0.5);
   automation.run(command(CommandKind::Wait, {seconds}));

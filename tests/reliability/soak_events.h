@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "desktop/automation.h"
+#include "host/automation.h"
 #include "desktop/desktop_host.h"
 #include "tests/reliability/soak_random.h"
 
@@ -24,20 +24,20 @@ class EventSource {
   // Draws the next event and carries it out; returns what it was, for the
   // failure report. The game may refuse an event (no field focused, input
   // off during a slide): that is the game's answer, not a failure.
-  std::string runNext(desktop::DesktopHost& host, desktop::Automation& automation);
+  std::string runNext(desktop::DesktopHost& host, host::Automation& automation);
 
  private:
-  std::string tapButton(desktop::Automation& automation);
-  std::string tapPoint(desktop::Automation& automation);
-  std::string tapTextField(desktop::Automation& automation);
-  std::string typeText(desktop::Automation& automation);
-  std::string tilt(desktop::Automation& automation);
-  std::string wait(desktop::Automation& automation);
-  std::string drag(desktop::Automation& automation);
-  std::string hideAndShow(desktop::DesktopHost& host, desktop::Automation& automation);
-  std::string playOn(desktop::Automation& automation);
+  std::string tapButton(host::Automation& automation);
+  std::string tapPoint(host::Automation& automation);
+  std::string tapTextField(host::Automation& automation);
+  std::string typeText(host::Automation& automation);
+  std::string tilt(host::Automation& automation);
+  std::string wait(host::Automation& automation);
+  std::string drag(host::Automation& automation);
+  std::string hideAndShow(desktop::DesktopHost& host, host::Automation& automation);
+  std::string playOn(host::Automation& automation);
   // Taps button `index` of the shown button holder of that name.
-  std::string tapButtonIn(desktop::Automation& automation, const std::string& menuName, size_t index);
+  std::string tapButtonIn(host::Automation& automation, const std::string& menuName, size_t index);
 
   Random random_;
   std::string screenshotPath_;

@@ -1,0 +1,41 @@
+// What the desktop host asks of the application it runs: the game (see
+// game_hooks.h), or a test's own scene. Every call is on the main thread.
+#pragma once
+#include <optional>
+
+#include "engine/math/geometry.h"
+#include "engine/platform/application.h"
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+class AppHooks {
+ public:
+  virtual ~AppHooks() = default;
+
+  // The drawing surface the application asks for, before the window exists.
+  virtual engine::ContextAttributes contextAttributes() = 0;
+  // The engine is ready (view, settings, device, audio, HTTP): start the
+  // application. False: it refused and nothing runs.
+  virtual bool start() = 0;
+  virtual void enterBackground() = 0;
+  virtual void enterForeground() = 0;
+  // The host's three calls into the application.
+  virtual void pause() = 0;
+  virtual void askConsent() = 0;
+  virtual void purgeTextures() = 0;
+  // Whether the window should ask for ad consent right after start.
+  virtual bool consentUnanswered() const = 0;
+  // Where the shown scene's ball rolls, in design units: the mouse's tilt
+  // table centres on it. None: the whole picture.
+  virtual std::optional<engine::Rect> playArea() const { return std::nullopt; }
+  // The shown screen's main button, which Return presses; null: none.
+  virtual engine::Node* primaryButton() const { return nullptr; }
+  // After the engine dropped its scenes: destroy the application.
+  virtual void end() = 0;
+};
+
+}  // namespace host

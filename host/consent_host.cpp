@@ -1,0 +1,32 @@
+#include "host/consent_host.h"
+
+#include <memory>
+
+#include "engine/platform/in_process_java_bridge.h"
+#include "engine/platform/settings_store.h"
+
+namespace host {
+namespace {
+
+void storeStatus(int status) {
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  store.setIntegerForKey(kConsentStatusKey, status);
+  store.flush();
+}
+
+}  // namespace
+
+void installConsentHost(const std::string& hostClass, std::optional<int> status) {
+  if (status) storeStatus(*status);
+  auto bridge = std::make_unique<engine::InProcessJavaBridge>();
+  bridge->addIntMethod(hostClass, "getConsentStatus", "()I",
+                       [] { return engine::SettingsStore::shared().getIntegerForKey(kConsentStatusKey, 0); });
+  bridge->addVoidMethod(hostClass, "acceptNonpersonalizedAd", "()V", [] { storeStatus(kConsentAgreed); });
+  for (const char* refusal : {"refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
+    bridge->addVoidMethod(hostClass, refusal, "()V", [] { storeStatus(kConsentRefused); });
+  engine::JavaBridge::setShared(std::move(bridge));
+}
+
+bool consentStatusStored() { return engine::SettingsStore::shared().hasKey(kConsentStatusKey); }
+
+}  // namespace host
