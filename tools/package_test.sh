@@ -25,7 +25,13 @@ as_root=()
 target="$work/root"
 mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates"
 touch "$target/var/lib/dpkg/status"
-dpkg_in_target() { "${as_root[@]}" dpkg --root="$target" --log=/dev/null --force-depends "$@"; }
+# dpkg's account of the unmet dependencies is shown only when it fails.
+dpkg_in_target() {
+  if ! "${as_root[@]}" dpkg --root="$target" --log=/dev/null --force-depends "$@" > "$work/dpkg.log" 2>&1; then
+    cat "$work/dpkg.log" >&2
+    return 1
+  fi
+}
 
 shots_expected=$(grep -c '^screenshot ' tools/demo.tks)
 # The demo on a first launch, in a folder of its own: every command must

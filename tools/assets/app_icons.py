@@ -4,6 +4,7 @@ pixels and as a maskable 512; a desktop's menu takes it at the sizes of the
 hicolor icon theme."""
 
 import os
+import shutil
 
 from .build import save_png
 from .canvas import Canvas
@@ -43,9 +44,11 @@ def write_icons(outdir):
         write_icon(os.path.join(outdir, "icons", name), px, maskable)
 
 
-def write_desktop_icons(outdir):
-    """icon-SIZE.png for each size, in a folder of their own: the installed
-    assets and the web site need none of them."""
-    os.makedirs(outdir, exist_ok=True)
+def write_desktop_icons(outdir, name):
+    """The icon theme's tree, SIZExSIZE/apps/NAME.png for each size, in a
+    folder of its own: the installed assets and the web site need none of it."""
+    shutil.rmtree(outdir, ignore_errors=True)
     for px in DESKTOP_ICON_SIZES:
-        write_icon(os.path.join(outdir, "icon-%d.png" % px), px, False)
+        folder = os.path.join(outdir, "%dx%d" % (px, px), "apps")
+        os.makedirs(folder)
+        write_icon(os.path.join(folder, name + ".png"), px, False)
