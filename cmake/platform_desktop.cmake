@@ -28,3 +28,5 @@ set(TK_BUILDS_TESTS ON)
 # The Java bridge's JNI side and the native entry points a Java host calls,
 # tested against the machine's JVM.
 set(TK_WITH_JNI ON)
+# Installed as a Debian package (cmake --install lays out the same tree).
+set(TK_PACKAGING ${CMAKE_SOURCE_DIR}/cmake/package_debian.cmake)

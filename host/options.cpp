@@ -5,13 +5,11 @@
 #include <fstream>
 #include <functional>
 
+#include "host/asset_location.h"
 #include "host/controls.h"
 
 #ifndef TK_VERSION
 #define TK_VERSION "0"
-#endif
-#ifndef TK_ASSET_DIR
-#define TK_ASSET_DIR "assets"
 #endif
 
 namespace host {
@@ -81,7 +79,9 @@ const std::vector<OptionSpec>& optionSpecs() {
          o.dataDir = v;
          return v.empty() ? std::string("--data-dir needs a folder") : std::string();
        }},
-      {"--assets", "DIR", "take pictures, sounds and the font from DIR (default: the built assets)",
+      {"--assets", "DIR",
+       "take pictures, sounds and the font from DIR (default: share/tindrakel beside the "
+       "program's bin folder, else the assets of the build it came from)",
        [](Options& o, std::string_view v) {
          o.assetsDir = v;
          return v.empty() ? std::string("--assets needs a folder") : std::string();
@@ -159,7 +159,6 @@ OptionsOutcome refuse(std::string error) {
 
 OptionsOutcome parseOptions(const std::vector<std::string_view>& args) {
   OptionsOutcome outcome;
-  outcome.options.assetsDir = TK_ASSET_DIR;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     std::string_view name = arg;
@@ -186,6 +185,7 @@ OptionsOutcome parseOptions(const std::vector<std::string_view>& args) {
   }
   if (outcome.options.headless && outcome.options.scriptFile.empty())
     return refuse("--headless needs --script FILE (or --script - for standard input)");
+  if (outcome.options.assetsDir.empty()) outcome.options.assetsDir = defaultAssetsDir();
   return outcome;
 }
 

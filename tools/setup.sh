@@ -15,6 +15,7 @@ packages=(
   vorbis-tools
   xvfb xauth x11-utils
   openssl libssl-dev
+  desktop-file-utils appstream lintian fakeroot file
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the main build (warnings are errors),
+# the Debian package installed into a throwaway root and played from there,
 # the AddressSanitizer + UndefinedBehaviorSanitizer build, and the browser
 # tests of the web build.
 set -euo pipefail
@@ -12,6 +13,9 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+# The package, installed, validated, played, moved and removed (tools/package_test.sh).
+CMAKE_BUILD_PARALLEL_LEVEL="$jobs" ./tools/package_test.sh
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

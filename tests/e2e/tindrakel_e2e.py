@@ -33,6 +33,7 @@ BINARY = os.environ.get("TINDRAKEL", "tindrakel")
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.environ.get("TK_E2E_SCRIPTS", os.path.join(HERE, "scripts"))
 DEMO = os.path.join(HERE, "..", "..", "tools", "demo.tks")
+MANUAL_PAGE = os.path.join(HERE, "..", "..", "desktop", "packaging", "tindrakel.6.in")
 # Where the screenshots of a run are kept for people to look at (CTest sets
 # it to a folder of the build); unset, they go with the run's folder.
 SHOTS = os.environ.get("TK_E2E_SHOTS")
@@ -260,6 +261,17 @@ class HelpAndVersionTest(unittest.TestCase):
                        "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
                        "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose"):
             self.assertIn(option, run.stdout)
+
+    def test_manual_page_describes_the_options_of_the_help(self):
+        run = Run(self).program("--help")
+        helped = {line.split()[0] for line in run.stdout.splitlines() if line.startswith("  --")}
+        # The page's OPTIONS section: each entry is a .TP, then a line such as
+        # `.BI \-\-frame " W" x H` naming the option.
+        with open(MANUAL_PAGE, encoding="utf-8") as f:
+            lines = f.read().split(".SH OPTIONS\n", 1)[1].split("\n.SH ", 1)[0].splitlines()
+        described = {after.split()[1].replace("\\-", "-") for tp, after in zip(lines, lines[1:]) if tp == ".TP"}
+        self.assertGreater(len(helped), 10, run.stdout)
+        self.assertEqual(described, helped)
 
     def test_version(self):
         run = Run(self).program("--version")

@@ -13,7 +13,7 @@ import time
 from multiprocessing import Pool
 
 from . import catalogue
-from .app_icons import write_icons
+from .app_icons import write_desktop_icons, write_icons
 from .build import check_doubled, run_job
 from .font_install import install_font
 from .palette_header import write_header
@@ -26,6 +26,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(repo, "assets"), help="output folder (default: assets/)")
     ap.add_argument("--palette-header", metavar="PATH",
                     help="also write the palette as a C++ header to PATH")
+    ap.add_argument("--desktop-icons", nargs=2, metavar=("DIR", "NAME"),
+                    help="also write the icon at the desktop's menu sizes into DIR as an icon theme's tree")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
     args = ap.parse_args()
     start = time.time()
@@ -61,6 +63,8 @@ def main():
     write_icons(out)
     if args.palette_header:
         write_header(args.palette_header)
+    if args.desktop_icons:
+        write_desktop_icons(*args.desktop_icons)
 
     nframes = check_doubled(results)
     for line in loudness_table(measured):
