@@ -33,7 +33,8 @@ std::optional<WindowPlacement> readPlacement(const std::string& path) {
     std::istringstream words(line);
     std::string key;
     long long value = 0;
-    if (!(words >> key >> value) || std::llabs(value) > kLargestSide) return std::nullopt;
+    // Compared, not negated: the file may hold the most negative number.
+    if (!(words >> key >> value) || value < -kLargestSide || value > kLargestSide) return std::nullopt;
     const int number = static_cast<int>(value);
     if (key == "x")
       placement.x = number;

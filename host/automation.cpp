@@ -33,7 +33,6 @@ std::string_view stepAfter(std::string_view path, std::string_view resolved) {
     size_t slash = path.find('/');
     std::string_view step = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (step.empty()) continue;
     if (seen++ == steps) return step;
   }
   return {};
@@ -195,8 +194,8 @@ std::string Automation::run(const ScriptCommand& command) {
       writeFile(command.text, sceneJson(), reason);
       return reason;
     case CommandKind::Store:
-      writeFile(command.text, storeJson(), reason);
-      return reason;
+      if (!writeFile(command.text, storeJson(), reason)) return reason;
+      return unsavedReason();
     case CommandKind::Screenshot:
       host_.saveScreenshot(command.text, reason);
       return reason;
@@ -237,10 +236,11 @@ int runScriptFile(AutomationHost& host, const std::string& path, std::ostream& e
       return kExitFailure;
     }
     if (host.endRequested()) {
-      if (&step != &commands.back())
-        errors << step.line << ": " << step.echo
-               << ": the game ended the app; the rest of the script did not run\n";
-      break;
+      if (&step == &commands.back()) break;
+      // Checks that never ran must not pass for checks that did.
+      errors << step.line << ": " << step.echo
+             << ": the game ended the app; the rest of the script did not run\n";
+      return kExitFailure;
     }
   }
   return kExitOk;
@@ -250,9 +250,12 @@ int runScriptStream(AutomationHost& host, std::istream& in, std::ostream& out) {
   Automation automation(host);
   std::string text;
   while (!host.endRequested() && std::getline(in, text)) {
+    // Every line is answered, a blank or a comment too, so a driver that
+    // reads one answer per line sent never waits for one that is not coming.
     ScriptLine line = readScriptLine(text);
-    if (line.status == ScriptLine::Status::Blank) continue;
-    std::string reason = line.status == ScriptLine::Status::Error ? line.error : automation.run(line.command);
+    std::string reason;
+    if (line.status == ScriptLine::Status::Error) reason = line.error;
+    if (line.status == ScriptLine::Status::Command) reason = automation.run(line.command);
     if (reason.empty())
       out << "ok\n";
     else

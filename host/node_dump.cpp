@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/json_writer.h"
+#include "host/script_reader.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
@@ -164,8 +165,24 @@ std::string storeJson() {
         break;
     }
   }
+  // Beside the values, the keys whose values the file does not hold, so a
+  // check built on the store cannot take a lost write for a saved one.
+  if (const std::vector<std::string> unsaved = engine::SettingsStore::shared().unsavedKeys(); !unsaved.empty()) {
+    json.key(kUnsavedKey);
+    json.beginArray();
+    for (const std::string& key : unsaved) json.string(key);
+    json.endArray();
+  }
   json.endObject();
   return json.text();
+}
+
+std::string unsavedReason() {
+  const std::vector<std::string> unsaved = engine::SettingsStore::shared().unsavedKeys();
+  if (unsaved.empty()) return {};
+  std::string reason = "the settings file does not hold";
+  for (size_t i = 0; i < unsaved.size(); ++i) reason += (i == 0 ? " " : ", ") + quoted(unsaved[i]);
+  return reason + ": they could not be saved (listed under \"" + kUnsavedKey + "\")";
 }
 
 }  // namespace host

@@ -17,7 +17,11 @@ engine::Node* shownLayer();
 
 // {"scene", "window", "frame", "tree"} of the shown scene.
 std::string sceneJson();
-// One key per stored setting, with its typed value.
+// One key per stored setting, with its typed value; when some values could
+// not be saved, also kUnsavedKey: the list of their keys.
+inline constexpr const char* kUnsavedKey = "unsaved";
 std::string storeJson();
+// Empty when every value is saved, else the reason naming the keys that are not.
+std::string unsavedReason();
 
 }  // namespace host

@@ -221,8 +221,8 @@ std::string helpText() {
           "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
           "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"
           "  dump FILE | store FILE | screenshot FILE | expect-scene NAME\n"
-          "\nExit status: 0 when every command succeeded (or the game ended), 1 on a failure, 2 on a bad "
-          "option.\n";
+          "\nExit status: 0 when every command ran and succeeded (the game may end with the last one), 1 on a\n"
+          "failure or when the game ended before the script's last command, 2 on a bad option.\n";
   return text;
 }
 

@@ -48,6 +48,10 @@ bool parseNumber(std::string_view word, double limit, double& value) {
   return end == word.data() + word.size() && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
+bool hasEmptyStep(std::string_view path) {
+  return !path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos);
+}
+
 ScriptLine refused(std::string error) {
   ScriptLine line;
   line.status = ScriptLine::Status::Error;
@@ -120,7 +124,11 @@ ScriptLine readScriptLine(std::string_view rawLine) {
     if (line.status == ScriptLine::Status::Command && line.command.numbers[0] < 0) return refused(kWaitUsage);
     return line;
   }
-  if (name == "tap") return withText(CommandKind::Tap, argument, "tap needs a node PATH");
+  if (name == "tap") {
+    // "a//b" or "/" would quietly stand for a shorter path.
+    if (hasEmptyStep(argument)) return refused("tap needs a node PATH without an empty name between slashes");
+    return withText(CommandKind::Tap, argument, "tap needs a node PATH");
+  }
   if (name == "tapxy") return withNumbers(CommandKind::TapXY, rest, 2, 2, kMaxCoordinate, "tapxy needs X Y");
   if (name == "drag") {
     ScriptLine line = withNumbers(CommandKind::Drag, rest, 5, 5, kMaxCoordinate, "drag needs X1 Y1 X2 Y2 S");

@@ -82,6 +82,11 @@ class SettingsStore {
 
   // Every key, sorted.
   std::vector<Entry> entries() const;
+  // The keys, sorted, whose latest values are not in the file: a flush
+  // failed, the file is read-only, or there is no file at all. Every write
+  // the game makes is flushed at once, so between frames these are the
+  // values that could not be saved.
+  std::vector<std::string> unsavedKeys() const;
 
   // Closes the file (flushing it) and forgets every value.
   void resetForTests();

@@ -44,11 +44,19 @@ class DecodedPixels {
   Free free_ = nullptr;
 };
 
+// The most pixels a decoder gives one picture: 4096 x 4096, 64 MiB decoded.
+// The game's largest picture (the how-to page at 2x) is 4.9 M pixels and a
+// whole 2x game peaks near 200 MiB, so this is three times what any picture
+// of ours needs, while the texture's side limit alone (16384 x 16384, 1 GiB)
+// would let one small hostile file take most of a phone's memory.
+inline constexpr uint64_t kMaxPicturePixels = 4096u * 4096u;
+
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
   // Empty, with the reason in `error`, when the file cannot be read as a
-  // picture. Callers log the reason on the main thread, so what is logged
+  // picture, or is wider or higher than Texture::kMaxSide or holds more than
+  // kMaxPicturePixels (refused from its header, before any pixel memory). Callers log the reason on the main thread, so what is logged
   // never depends on which thread decoded.
   virtual DecodedPixels decode(const std::string& fullPath, std::string& error) = 0;
 

@@ -23,19 +23,44 @@ bool fitsTexture(const SheetFrame& frame, const Texture& texture) {
          frame.rect.minY() + high <= static_cast<float>(texture.getPixelsHigh());
 }
 
-// The texture a sheet names, beside the sheet; the sheet's own name with
-// ".png" when it names none. Empty when there is no such file.
-std::string textureFileFor(const Sheet& sheet, const std::string& plist, const std::string& fullPath,
-                           std::string& name) {
+// Whether `file` lies within `folder` by its name alone: "." and ".." are
+// resolved, links are not (a link inside the assets is part of the install).
+bool liesWithin(const std::filesystem::path& file, const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
-  fs::path file = sheet.textureName.empty() ? fs::path(plist).filename().replace_extension(".png")
-                                            : fs::path(sheet.textureName);
-  name = file.string();
-  if (fullPath.empty())
-    return FileUtils::shared().fullPathForFilename((fs::path(plist).parent_path() / file).string());
   std::error_code error;
-  fs::path beside = fs::absolute(fs::path(fullPath), error).parent_path() / file;
-  return !error && fs::is_regular_file(beside, error) ? beside.string() : std::string();
+  const fs::path resolved = fs::absolute(file, error).lexically_normal();
+  if (error) return false;
+  const fs::path root = fs::absolute(folder, error).lexically_normal();
+  if (error) return false;
+  const fs::path inside = resolved.lexically_relative(root);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+// The texture a sheet names, beside the sheet; the sheet's own name with
+// ".png" when it names none. Empty with a log line when there is no such
+// file, or when the name would lead out of the assets folder (the resource
+// root, else the sheet's own folder): a sheet names a picture of the game,
+// never any other file.
+std::string textureFileFor(const Sheet& sheet, const std::string& plist, const std::string& fullPath) {
+  namespace fs = std::filesystem;
+  const fs::path file = sheet.textureName.empty() ? fs::path(plist).filename().replace_extension(".png")
+                                                  : fs::path(sheet.textureName);
+  std::error_code error;
+  const fs::path sheetFolder =
+      fullPath.empty() ? fs::path(plist).parent_path() : fs::absolute(fs::path(fullPath), error).parent_path();
+  const std::string& root = FileUtils::shared().getResourceRoot();
+  const fs::path assets = root.empty() ? sheetFolder : fs::path(root);
+  const fs::path candidate = fullPath.empty() ? fs::path(FileUtils::shared().fullPathForFilename(
+                                                    (fs::path(plist).parent_path() / file).string()))
+                                              : sheetFolder / file;
+  if (file.is_absolute() || (!candidate.empty() && !liesWithin(candidate, assets))) {
+    logf("SpriteFrameCache: %s: its texture %s lies outside the assets folder; refused", plist.c_str(),
+         file.c_str());
+    return {};
+  }
+  if (!error && !candidate.empty() && fs::is_regular_file(candidate, error)) return candidate.string();
+  logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), file.c_str());
+  return {};
 }
 
 }  // namespace
@@ -79,12 +104,8 @@ std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const
     logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
     return {};
   }
-  std::string textureName;
-  std::string textureFile = textureFileFor(sheet, plist, fullPath, textureName);
-  if (textureFile.empty())
-    logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
-  else
-    textureOfSheet_[fullPath] = textureFile;
+  std::string textureFile = textureFileFor(sheet, plist, fullPath);
+  if (!textureFile.empty()) textureOfSheet_[fullPath] = textureFile;
   return textureFile;
 }
 
@@ -105,12 +126,8 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
     logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
     return false;
   }
-  std::string textureName;
-  std::string textureFile = textureFileFor(sheet, plist, fullPath, textureName);
-  if (textureFile.empty()) {
-    logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), textureName.c_str());
-    return false;
-  }
+  std::string textureFile = textureFileFor(sheet, plist, fullPath);
+  if (textureFile.empty()) return false;
   if (!fullPath.empty()) textureOfSheet_[fullPath] = textureFile;
   Texture* texture = TextureCache::shared().addImage(textureFile);
   if (!texture) return false;  // the texture cache has said why

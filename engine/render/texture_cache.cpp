@@ -38,6 +38,7 @@ Texture* TextureCache::addImage(const std::string& file) {
   std::string key = keyFor(fullPath);
   auto found = textures_.find(key);
   if (found != textures_.end()) return found->second;
+  if (failed_.contains(key)) return nullptr;
   Texture* texture = nullptr;
   PictureLoader::Decoded decoded;
   if (pending_.contains(key) && loader_.claim(key, decoded)) {
@@ -51,7 +52,10 @@ Texture* TextureCache::addImage(const std::string& file) {
     for (Loaded& loaded : waiting->second) ready_.emplace_back(texture, std::move(loaded));
     pending_.erase(waiting);
   }
-  if (texture) textures_.emplace(std::move(key), texture);
+  if (texture)
+    textures_.emplace(std::move(key), texture);
+  else
+    failed_.insert(std::move(key));
   return texture;
 }
 
@@ -65,6 +69,10 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
   std::string key = keyFor(fullPath);
   if (auto found = textures_.find(key); found != textures_.end()) {
     if (loaded) loaded(found->second);
+    return;
+  }
+  if (failed_.contains(key)) {
+    if (loaded) loaded(nullptr);
     return;
   }
   loader_.request(key);
@@ -94,6 +102,8 @@ void TextureCache::update(Renderer* renderer) {
       if (texture) {
         textures_.emplace(decoded.path, texture);
         if (renderer) toUpload_.emplace_back(texture);
+      } else {
+        failed_.insert(decoded.path);
       }
       for (Loaded& loaded : waiting->second) ready.emplace_back(texture, std::move(loaded));
       pending_.erase(waiting);
@@ -129,6 +139,7 @@ void TextureCache::removeAllTextures() {
   ready_.clear();
   toUpload_.clear();
   textures_.clear();
+  failed_.clear();
   giveMemoryBack();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref_ptr.h"
@@ -27,7 +28,9 @@ class TextureCache {
   static TextureCache& shared();
 
   // Finds the file through the search paths and keys it by its full path;
-  // null with a log line if missing.
+  // null with a log line if missing. A file that failed to decode is not
+  // decoded again (nor logged again): it stays null until the cache is
+  // emptied by removeAllTextures.
   Texture* addImage(const std::string& file);
   // Decodes the file on the worker, before files asked for earlier; between
   // frames (update) the texture joins the cache and `loaded` is called with
@@ -59,6 +62,8 @@ class TextureCache {
   Texture* textureOf(PictureLoader::Decoded& decoded);
 
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  // Files whose decode failed, by key.
+  std::unordered_set<std::string> failed_;
   // Decodes asked for and not yet taken in, with whom to tell.
   std::unordered_map<std::string, std::vector<Loaded>> pending_;
   // Callers to tell in the next update: their picture was needed at once.

@@ -5,24 +5,29 @@
 #include "engine/scene/node.h"
 
 namespace engine {
+namespace {
+
+Node* childNamed(Node* node, std::string_view part) {
+  if (part.empty()) return nullptr;  // "a//b", "/a" or "a/" name no child
+  if (part[0] != '#') return node->getChildByName(std::string(part));
+  size_t index = 0;
+  auto [end, error] = std::from_chars(part.data() + 1, part.data() + part.size(), index);
+  if (error != std::errc() || end != part.data() + part.size() || index >= node->getChildrenCount()) return nullptr;
+  return node->getChildren()[index];
+}
+
+}  // namespace
 
 Node* findNodeByPath(Node* root, std::string_view path, std::string* lastResolved) {
   Node* node = root;
   std::string resolved;
-  while (node && !path.empty()) {
-    size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (part.empty()) continue;
-    Node* next = nullptr;
-    if (part[0] == '#') {
-      size_t index = 0;
-      auto [end, error] = std::from_chars(part.data() + 1, part.data() + part.size(), index);
-      if (error == std::errc() && end == part.data() + part.size() && index < node->getChildrenCount())
-        next = node->getChildren()[index];
-    } else {
-      next = node->getChildByName(std::string(part));
-    }
+  bool more = node && !path.empty();
+  while (more) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    more = slash != std::string_view::npos;
+    if (more) path.remove_prefix(slash + 1);
+    Node* next = childNamed(node, part);
     if (!next) {
       if (lastResolved) *lastResolved = resolved;
       return nullptr;

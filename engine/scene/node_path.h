@@ -8,7 +8,7 @@ namespace engine {
 
 class Node;
 
-// Null when a step does not resolve; lastResolved (if given) then names the
+// Null when a step does not resolve (an empty step never does); lastResolved (if given) then names the
 // deepest step that did.
 Node* findNodeByPath(Node* root, std::string_view path, std::string* lastResolved = nullptr);
 

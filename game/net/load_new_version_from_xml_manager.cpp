@@ -12,7 +12,7 @@ namespace tindrakel {
 
 LoadNewVersionFromXmlManager* LoadNewVersionFromXmlManager::sharedLNVFXManager_ = nullptr;
 std::string LoadNewVersionFromXmlManager::URL = "https://" TK_WEB_HOST "/app/jp/vorlex/Tindrakel/android.xml";
-int LoadNewVersionFromXmlManager::timeoutSeconds_ = 60;
+int LoadNewVersionFromXmlManager::timeoutSeconds_ = kTimeoutSeconds;
 
 LoadNewVersionFromXmlManager* LoadNewVersionFromXmlManager::getInstance() {
   if (sharedLNVFXManager_) return sharedLNVFXManager_;
@@ -45,6 +45,7 @@ bool LoadNewVersionFromXmlManager::init() {
   engine::HttpClient& client = engine::HttpClient::shared();
   client.setTimeoutForConnect(timeoutSeconds_);
   client.setTimeoutForRead(timeoutSeconds_);
+  client.setTimeoutForTotal(deadlineSecondsFor(timeoutSeconds_));
   client.send(request);
   return true;
 }

@@ -33,8 +33,18 @@ class LoadNewVersionFromXmlManager final {
   // Where the next manager sends its request (QA runs point it at a local server).
   static void setURL(const std::string& url);
   static const std::string& getURL();
-  // Tests shorten the connect and read time-outs (60 s each otherwise).
+  // The time-outs the check sets on the HTTP client: 60 s to connect, 60 s
+  // without a byte, and an overall deadline longer than both together, so
+  // an answer that keeps to both always counts, while a server trickling
+  // bytes still ends.
+  static constexpr int kTimeoutSeconds = 60;
+  static constexpr int kDeadlineSeconds = 130;
+  // Tests shorten the connect and read time-outs; the deadline keeps its
+  // proportion to them (rounded up).
   static void setTimeoutSecondsForTests(int seconds);
+  static int deadlineSecondsFor(int timeoutSeconds) {
+    return (timeoutSeconds * kDeadlineSeconds + kTimeoutSeconds - 1) / kTimeoutSeconds;
+  }
 
   // Sends the request; false only without an instance.
   bool init();

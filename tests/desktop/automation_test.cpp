@@ -193,6 +193,7 @@ TEST_F(AutomationTest, StoreWritesEveryKeyWithItsType) {
   store.setIntegerForKey("LEVEL", 3);
   store.setBoolForKey("SOUND", false);
   store.setStringForKey("TEAM \"A\"", "a＿b\n");
+  store.flush();
   std::filesystem::path file = root() / "store.json";
   ASSERT_EQ(run("store " + file.string()), "");
   std::optional<JsonValue> stored = JsonReader::parse(readFile(file));
@@ -200,6 +201,28 @@ TEST_F(AutomationTest, StoreWritesEveryKeyWithItsType) {
   EXPECT_EQ((*stored)["LEVEL"].number(), 3);
   EXPECT_FALSE((*stored)["SOUND"].boolean());
   EXPECT_EQ((*stored)["TEAM \"A\""].string(), "a＿b\n");
+}
+
+TEST_F(AutomationTest, StoreNamesTheValuesThatNeverReachedTheFile) {
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  store.setIntegerForKey("SAVED", 1);
+  store.flush();
+  store.close();  // from now on no file holds what is written
+  store.setStringForKey("KEY_RESULTS_0", "Team_003_000042");
+  store.setBoolForKey("KEY_SOUND_ON_FLAG", false);
+  store.flush();
+  std::filesystem::path file = root() / "store.json";
+  EXPECT_EQ(run("store " + file.string()),
+            "the settings file does not hold \"KEY_RESULTS_0\", \"KEY_SOUND_ON_FLAG\": they could not be saved "
+            "(listed under \"unsaved\")");
+  std::optional<JsonValue> stored = JsonReader::parse(readFile(file));
+  ASSERT_TRUE(stored) << readFile(file);
+  EXPECT_EQ((*stored)["KEY_RESULTS_0"].string(), "Team_003_000042");
+  EXPECT_EQ((*stored)["SAVED"].number(), 1);
+  const JsonValue& unsaved = (*stored)["unsaved"];
+  ASSERT_EQ(unsaved.array().size(), 2u);
+  EXPECT_EQ(unsaved[size_t{0}].string(), "KEY_RESULTS_0");
+  EXPECT_EQ(unsaved[size_t{1}].string(), "KEY_SOUND_ON_FLAG");
 }
 
 TEST_F(AutomationTest, EveryFileWrittenThatCannotBeIsAFailureWithItsReason) {
@@ -255,18 +278,16 @@ TEST_F(AutomationTest, AHugeLineIsQuotedShortInItsFailure) {
                               "\": the layer \"demoLayer\" has no child \"" + cut + "\"\n");
 }
 
-TEST_F(AutomationTest, StandardInputAnswersEveryCommandInTurn) {
-  std::istringstream in("expect-scene demoLayer\n\n# a comment\nbogus\ntap nowhere\nwait 0.1\n");
+TEST_F(AutomationTest, StandardInputAnswersEveryLineInTurn) {
+  std::istringstream in("expect-scene demoLayer\n\n# a comment\n   \nbogus\ntap nowhere\nwait 0.1\n");
   std::ostringstream out;
   EXPECT_EQ(host::runScriptStream(*host, in, out), host::kExitOk);
   EXPECT_EQ(out.str(),
-            "ok\nerror: unknown command \"bogus\"\n"
+            "ok\nok\nok\nok\nerror: unknown command \"bogus\"\n"
             "error: no node \"nowhere\": the layer \"demoLayer\" has no child \"nowhere\"\nok\n");
 }
 
-TEST_F(AutomationTest, EndingTheAppEndsTheScriptWithSuccess) {
-  std::filesystem::path script = root() / "ends.tks";
-  std::ofstream(script) << "wait 0.1\nkey back\nexpect-scene somewhereElse\n";
+TEST_F(AutomationTest, EndingTheAppBeforeTheLastCommandFailsTheScript) {
   engine::Director::shared().getEventDispatcher().addEventListenerWithSceneGraphPriority(
       [] {
         engine::KeyboardListener* listener = engine::KeyboardListener::create();
@@ -274,9 +295,24 @@ TEST_F(AutomationTest, EndingTheAppEndsTheScriptWithSuccess) {
         return listener;
       }(),
       engine::Director::shared().getRunningScene());
-  std::ostringstream errors;
-  EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), host::kExitOk);
-  EXPECT_EQ(errors.str(), "2: key back: the game ended the app; the rest of the script did not run\n");
+  const struct {
+    const char* script;
+    int status;
+    const char* errors;
+  } cases[] = {
+      {"wait 0.1\nkey back\nexpect-scene somewhereElse\n", host::kExitFailure,
+       "2: key back: the game ended the app; the rest of the script did not run\n"},
+      {"wait 0.1\nkey back\n# nothing after it but a comment\n\n", host::kExitOk, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    engine::Device::setEndRequested(false);
+    std::filesystem::path script = root() / "ends.tks";
+    std::ofstream(script) << c.script;
+    std::ostringstream errors;
+    EXPECT_EQ(host::runScriptFile(*host, script.string(), errors), c.status);
+    EXPECT_EQ(errors.str(), c.errors);
+  }
 }
 
 TEST(HeadlessFrameTest, TheFrameSizeGivesTheScreenshotSize) {

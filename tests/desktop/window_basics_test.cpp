@@ -129,7 +129,12 @@ TEST(WindowPlacementTest, TheFileHoldsThePlacementOrIsIgnored) {
                            "tindrakel window\nx 1\ny 2\nwidth 0\n"
                            "height 5\nfullscreen 0\n",
                            "tindrakel window\nx a\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",
-                           "something else\nx 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\n"}) {
+                           "something else\nx 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",
+                           // Out of range before anything is computed from them.
+                           "tindrakel window\nx -9223372036854775808\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",
+                           "tindrakel window\nx 1\ny 9223372036854775807\nwidth 3\nheight 4\nfullscreen 0\n",
+                           "tindrakel window\nx 1\ny 2\nwidth 100001\nheight 4\nfullscreen 0\n",
+                           "tindrakel window\nx 1\ny 2\nwidth 3\nheight -100001\nfullscreen 0\n"}) {
     std::ofstream(file, std::ios::trunc) << text;
     EXPECT_FALSE(desktop::readPlacement(file)) << text;
   }

@@ -315,7 +315,12 @@ class SettingsFolderTest(unittest.TestCase):
                              stdin="wait 0.5\ntap containerLayer/mensekiMenu/#0\nwait 0.6\n"
                                    "expect-scene titleScene\nstore store.json\n")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout, "ok\nok\nok\nok\nok\n")
+        answers = result.stdout.splitlines()
+        self.assertEqual(answers[:4], ["ok"] * 4)
+        # Nothing reached a file, and the store says so.
+        self.assertTrue(answers[4].startswith('error: the settings file does not hold "KEY_GAME_LEVEL", '),
+                        answers[4])
+        self.assertIn("KEY_TEAM_NAME", run.json("store.json")["unsaved"])
         said = [line for line in result.stderr.splitlines() if "settings" in line]
         self.assertEqual(said, [f"tindrakel: cannot keep the settings in {blocker} (Not a directory); "
                                 "nothing is saved this run"], result.stderr)
@@ -549,6 +554,9 @@ class StandardInputTest(unittest.TestCase):
             self.assertEqual(ask("tap " + agree), "error: input is off while a scene slides in; "
                                                   "wait for the slide (0.5 s) to end")
             self.assertEqual(ask("jump"), 'error: unknown command "jump"')
+            # One answer for every line, so a driver never waits for one that is not coming.
+            self.assertEqual(ask("# a comment"), "ok")
+            self.assertEqual(ask(""), "ok")
             self.assertEqual(ask("wait 0.6"), "ok")
             self.assertEqual(ask("tap playMenu/#0"), 'error: no node "playMenu/#0": the layer "titleScene" '
                                                      'has no child "playMenu"')
@@ -606,10 +614,14 @@ class HostAndSettingsTest(unittest.TestCase):
         self.assertEqual(len(opened), 1, result.stderr)
         self.assertTrue(opened[0].startswith("open: https://") and opened[0].endswith("/product.html"), opened[0])
 
-    def test_the_back_key_on_the_title_ends_the_program_with_success(self):
-        result = Run(self).script(TO_TITLE + "key back\nexpect-scene never\n")
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stderr.splitlines()[-1],
+    def test_the_back_key_on_the_title_ends_the_program(self):
+        ended = Run(self).script(TO_TITLE + "key back\n")
+        self.assertEqual(ended.returncode, 0, ended.stderr)
+        self.assertNotIn("did not run", ended.stderr)
+        # A check after it never ran, so the script cannot pass.
+        cut_short = Run(self).script(TO_TITLE + "key back\nexpect-scene never\n")
+        self.assertEqual(cut_short.returncode, 1, cut_short.stderr)
+        self.assertEqual(cut_short.stderr.splitlines()[-1],
                          "6: key back: the game ended the app; the rest of the script did not run")
 
 
@@ -733,8 +745,7 @@ class DisclaimerDialogsTest(unittest.TestCase):
 
         self.assertEqual(run.json("title.json")["scene"], "titleScene")
         self.assertEqual(run.json("store.json")["DESKTOP_CONSENT_STATUS"], 2)
-        self.assertTrue(result.stderr.splitlines()[-1].endswith(
-            ": key back: the game ended the app; the rest of the script did not run"), result.stderr)
+        self.assertNotIn("did not run", result.stderr)
 
     def test_japanese_on_an_extra_long_phone(self):
         run, _ = self.play("1080x2340", "ja")

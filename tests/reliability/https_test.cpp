@@ -122,11 +122,12 @@ TEST_F(VersionCheckOverHttpsTest, ATricklingServerFailsAtTheDeadline) {
   engine_test::LocalHttpServer server(engine_test::LocalHttpServer::TlsIdentity{
       tls.serverCertificate("trusted").string(), tls.serverKey("trusted").string()});
   server.route("/android.xml", Reply::withBody(kDocument));
-  // 4 bytes a second never trip the read time-out; only the deadline ends
-  // it. The document takes 18 s that way; a whole answer, even a slow TLS
-  // handshake on a busy machine, well under the 5 s deadline.
+  // 4 bytes a second never trip the read time-out; only the check's
+  // deadline (5 s for 2 s time-outs) ends it. The document takes 18 s that
+  // way; a whole answer, even a slow TLS handshake on a busy machine, well
+  // under the deadline.
   server.route("/trickle.xml", Reply::trickle(kDocument, 4));
-  engine::HttpClient::shared().setTimeoutForTotal(5);
+  LoadNewVersionFromXmlManager::setTimeoutSecondsForTests(2);
   struct Case {
     const char* path;
     LoadXmlErrorNo outcome;

@@ -185,6 +185,15 @@ void LocalHttpServer::answer(Stream& stream, const Reply& reply) {
       stream.sendAll(message.data(), message.size());
       break;
     }
+    case Reply::Kind::Late: {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.bytes), [this] { return stopping_; })) break;
+      }
+      std::string message = head(reply.status, reply.body.size()) + reply.body;
+      stream.sendAll(message.data(), message.size());
+      break;
+    }
     case Reply::Kind::Redirect: {
       std::string message = head(reply.status, 0, "Location: " + reply.body + "\r\n");
       stream.sendAll(message.data(), message.size());

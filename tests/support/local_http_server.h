@@ -1,5 +1,5 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the HTTP client: each
-// path answers with a body, streams a huge body, trickles a body a few bytes
+// path answers with a body (at once or late), streams a huge body, trickles a body a few bytes
 // a second, stalls until the server stops, redirects, or closes the
 // connection without a word. Over plain TCP, or over TLS with a certificate
 // the test made.
@@ -19,14 +19,18 @@ namespace engine_test {
 class LocalHttpServer {
  public:
   struct Reply {
-    enum class Kind { Body, Huge, Trickle, Stall, Close, Redirect };
+    enum class Kind { Body, Late, Huge, Trickle, Stall, Close, Redirect };
     Kind kind = Kind::Body;
     int status = 200;
     std::string body;  // Body, Trickle: the bytes; Redirect: the location
-    size_t bytes = 0;  // Huge: how many bytes to stream; Trickle: bytes a second
+    size_t bytes = 0;  // Huge: how many bytes to stream; Trickle: bytes a second; Late: milliseconds
 
     static Reply withBody(std::string body, int status = 200) {
       return {Kind::Body, status, std::move(body), 0};
+    }
+    // Not a byte for `seconds`, then the whole answer.
+    static Reply late(std::string body, double seconds) {
+      return {Kind::Late, 200, std::move(body), static_cast<size_t>(seconds * 1000)};
     }
     static Reply huge(size_t bytes) { return {Kind::Huge, 200, {}, bytes}; }
     // The head at once, then the body one byte at a time, `perSecond` a second.

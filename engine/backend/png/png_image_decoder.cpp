@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "engine/render/image_decoder.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -19,13 +20,19 @@ class PngImageDecoder : public ImageDecoder {
       return {};
     }
     image.format = PNG_FORMAT_RGBA;
-    // Far beyond any texture (Texture::kMaxSide refuses them after): not worth the memory.
-    DecodedPixels pixels = image.width <= kLargest && image.height <= kLargest
-                               ? DecodedPixels::allocate(static_cast<int>(image.width), static_cast<int>(image.height))
-                               : DecodedPixels();
+    // Judged by the header alone, so a small file claiming a huge picture
+    // costs nothing.
+    const uint64_t pixelCount = static_cast<uint64_t>(image.width) * image.height;
+    if (image.width > static_cast<png_uint_32>(Texture::kMaxSide) ||
+        image.height > static_cast<png_uint_32>(Texture::kMaxSide) || pixelCount > kMaxPicturePixels) {
+      png_image_free(&image);
+      error = "cannot decode " + fullPath + ": " + sizeOf(image) + " is larger than a picture may be";
+      return {};
+    }
+    DecodedPixels pixels = DecodedPixels::allocate(static_cast<int>(image.width), static_cast<int>(image.height));
     if (pixels.empty()) {
       png_image_free(&image);
-      error = "cannot hold " + fullPath + " (" + std::to_string(image.width) + "x" + std::to_string(image.height) + ")";
+      error = "cannot hold " + fullPath + " (" + sizeOf(image) + ")";
       return {};
     }
     if (!png_image_finish_read(&image, nullptr, pixels.data(), pixels.width() * 4, nullptr)) {
@@ -36,7 +43,9 @@ class PngImageDecoder : public ImageDecoder {
   }
 
  private:
-  static constexpr png_uint_32 kLargest = 1u << 15;
+  static std::string sizeOf(const png_image& image) {
+    return std::to_string(image.width) + "x" + std::to_string(image.height);
+  }
 };
 
 }  // namespace

@@ -510,11 +510,8 @@ void SettingsStore::reload() const {
 }
 
 void SettingsStore::flush() {
-  if (updating_ || pending_.empty()) return;
-  if (!database_) {
-    pending_.clear();
-    return;
-  }
+  // Without a file the changes stay pending: they are what was never saved.
+  if (updating_ || pending_.empty() || !database_) return;
   // A read-only file was announced at open; its changes stay pending, so
   // they keep showing over the stored values.
   if (!database_->writable()) return;
@@ -553,12 +550,18 @@ bool SettingsStore::update(const std::function<void()>& change) {
   if (!inTransaction) {
     // Kept pending for a file that could not be written just now, or held
     // in memory only.
-    if (!database_) pending_.clear();
     return false;
   }
   if (commitPending(reason)) return true;
   logf("Cannot save the settings: %s.", reason.c_str());
   return false;
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(pending_.size());
+  for (const auto& entry : pending_) keys.push_back(entry.first);
+  return keys;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {

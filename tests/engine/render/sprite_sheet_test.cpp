@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,33 @@ TEST_F(SpriteSheetTest, AnUnreadableSheetIsRefusedWholeWithOneLogLine) {
     EXPECT_FALSE(SpriteFrameCache::shared().isSheetLoaded(dir_.file(name)));
     EXPECT_EQ(SpriteFrameCache::shared().frameCount(), 0u);
   }
+}
+
+TEST_F(SpriteSheetTest, ATextureNamedOutsideTheAssetsFolderIsRefusedWithOneLogLine) {
+  // The assets are a folder of their own; a real picture lies beside it.
+  const std::string assets = dir_.file("assets");
+  ASSERT_TRUE(std::filesystem::create_directory(assets));
+  ASSERT_TRUE(writeSheetPicture(assets + "/sheet.png"));
+  FileUtils::shared().setResourceRoot(assets);
+  const std::string outside = dir_.file("sheet.png");
+  for (const std::string& name : {std::string("../sheet.png"), outside, std::string("inner/../../sheet.png"),
+                                  std::string("../../../../../../../../etc/passwd")}) {
+    SCOPED_TRACE(name);
+    const std::string sheet = assets + "/outside.plist";
+    ASSERT_TRUE(engine_test::writeText(sheet, plist(standardFrames(), textureNamed(name))));
+    SpriteFrameCache cache;
+    testing_support::LogCapture log;
+    EXPECT_FALSE(cache.addSpriteFramesWithFile(sheet));
+    EXPECT_EQ(cache.textureFileOfSheet(sheet), "");
+    ASSERT_EQ(log.lines().size(), 2u) << "one line for each look";
+    EXPECT_NE(log.lines()[0].find("lies outside the assets folder"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(cache.frameCount(), 0u);
+  }
+  // A name that only passes through a folder and back stays inside.
+  const std::string sheet = assets + "/inside.plist";
+  ASSERT_TRUE(std::filesystem::create_directory(assets + "/inner"));
+  ASSERT_TRUE(engine_test::writeText(sheet, plist(standardFrames(), textureNamed("inner/../sheet.png"))));
+  EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile(sheet));
 }
 
 TEST_F(SpriteSheetTest, AHugeOrMissingSheetFileIsRefusedWithOneLogLine) {

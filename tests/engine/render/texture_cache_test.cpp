@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/file_utils.h"
+#include "engine/render/image_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
@@ -24,6 +26,29 @@ namespace {
 
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
+
+// A PNG that claims width x height: its signature, header and a few bytes
+// that are no pixels, each chunk with its true CRC.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+  auto crc32 = [](const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+      crc ^= byte;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  };
+  auto bigEndian = [](uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                       static_cast<char>(value)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+  };
+  const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", "no pixels") +
+         chunk("IEND", "");
+}
 
 // Counts what the cache hands it between frames.
 class PreparingRenderer : public Renderer {
@@ -130,6 +155,55 @@ TEST_F(TextureCacheTest, FilesThatCannotBeLoadedAreReportedOnTheMainThreadWithNu
   EXPECT_EQ(broken, nullptr);
   EXPECT_EQ(log.lines().size(), 2u);
   EXPECT_EQ(textures.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PicturesTooLargeForATextureOrTheBudgetAreRefusedFromTheirHeader) {
+  const struct {
+    uint32_t width, height;
+    bool tooLarge;
+  } cases[] = {
+      {20000, 20000, true},  // past the texture's side
+      {16385, 1, true},
+      {1, 16385, true},
+      {16384, 16384, true},  // a texture's side, past the pixel budget
+      {4097, 4096, true},
+      {4096, 4096, false},  // the budget itself: only the missing pixels fail it
+      {16384, 1024, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string file = dir_.file("claims.png");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << pngHeaderOnly(c.width, c.height);
+    std::string error;
+    EXPECT_TRUE(ImageDecoder::shared().decode(file, error).empty());
+    EXPECT_EQ(error.find("is larger than a picture may be") != std::string::npos, c.tooLarge) << error;
+  }
+  EXPECT_EQ(kMaxPicturePixels, 4096u * 4096u);
+}
+
+TEST_F(TextureCacheTest, APictureThatFailedIsNotDecodedNorLoggedAgain) {
+  ASSERT_TRUE(engine_test::writeText(dir_.file("broken.png"), "not a picture"));
+  std::ofstream(dir_.file("huge.png"), std::ios::binary) << pngHeaderOnly(20000, 20000);
+  TextureCache& textures = TextureCache::shared();
+  for (const char* name : {"broken.png", "huge.png"}) {
+    SCOPED_TRACE(name);
+    testing_support::LogCapture log;
+    const uint64_t decodes = textures.decodeCount();
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(textures.addImage(name), nullptr);
+    int heard = 0;
+    textures.addImageAsync(name, [&](Texture* texture) { heard += texture == nullptr; });
+    EXPECT_EQ(heard, 1) << "told at once";
+    EXPECT_FALSE(textures.isLoading());
+    EXPECT_EQ(textures.decodeCount() - decodes, 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  // Failed ahead on the worker: remembered the same way.
+  ASSERT_TRUE(engine_test::writeText(dir_.file("ahead.png"), "not a picture either"));
+  textures.addImageAsync("ahead.png", nullptr);
+  updateUntilLoaded();
+  const uint64_t decodes = textures.decodeCount();
+  EXPECT_EQ(textures.addImage("ahead.png"), nullptr);
+  EXPECT_EQ(textures.decodeCount(), decodes);
 }
 
 TEST_F(TextureCacheTest, UploadsBetweenFramesKeepToTheFramesBudget) {

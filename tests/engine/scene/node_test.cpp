@@ -50,6 +50,12 @@ TEST_F(NodeTest, FindByNameTagAndPath) {
   EXPECT_EQ(findNodeByPath(root, "okMenu/nothing/deeper", &last), nullptr);
   EXPECT_EQ(last, "okMenu");
   EXPECT_EQ(findNodeByPath(root, "#9", &last), nullptr);
+  // An empty name between slashes names no child, not the node before it.
+  for (const char* path : {"/", "okMenu//okBtn", "/okMenu", "okMenu/"}) {
+    EXPECT_EQ(findNodeByPath(root, path, &last), nullptr) << path;
+  }
+  EXPECT_EQ(findNodeByPath(root, "okMenu//okBtn", &last), nullptr);
+  EXPECT_EQ(last, "okMenu");
 }
 
 TEST_F(NodeTest, AutoreleasedObjectsDieAtFrameEndUnlessRetained) {

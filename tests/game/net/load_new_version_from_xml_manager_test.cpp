@@ -175,9 +175,47 @@ TEST_F(VersionCheckTest, AServerThatNeverAnswersFailsAfterTheTimeOut) {
   EXPECT_TRUE(logs.contains("Failed to load xml."));
 }
 
+TEST_F(VersionCheckTest, TheCheckSetsItsOwnTimeOutsAndADeadlineLongerThanBoth) {
+  server.route("/android.xml", Reply::withBody(versionDocument("1.6")));
+  engine::HttpClient::shared().setTimeoutForTotal(engine::HttpClient::kDefaultTimeoutForTotal);
+  startCheck();
+  const engine::HttpClient& client = engine::HttpClient::shared();
+  EXPECT_EQ(client.timeoutForConnect(), 60);
+  EXPECT_EQ(client.timeoutForRead(), 60);
+  EXPECT_EQ(client.timeoutForTotal(), 130);
+  EXPECT_GT(client.timeoutForTotal(), client.timeoutForConnect() + client.timeoutForRead());
+  ASSERT_TRUE(waitForOutcome());
+}
+
+// A server that keeps the player waiting, but within the time-outs, is
+// heard. Every clock is shrunk by `scale`, the client's own default
+// deadline too, so that the test takes seconds, not minutes.
+TEST_F(VersionCheckTest, ALateAnswerWithinTheTimeOutsStillCounts) {
+  const struct {
+    double realSeconds;  // how late the answer is on the real clock
+    int scale;
+  } cases[] = {{25, 6}, {59, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.realSeconds) + " s");
+    const int timeout = LoadNewVersionFromXmlManager::kTimeoutSeconds / c.scale;
+    LoadNewVersionFromXmlManager::setTimeoutSecondsForTests(timeout);
+    engine::HttpClient::shared().setTimeoutForTotal(engine::HttpClient::kDefaultTimeoutForTotal / c.scale);
+    server.route("/android.xml", Reply::late(versionDocument("1.6"), c.realSeconds / c.scale));
+    recorder.outcomes.clear();
+    LoadNewVersionFromXmlManager* manager = startCheck();
+    EXPECT_EQ(engine::HttpClient::shared().timeoutForTotal(), LoadNewVersionFromXmlManager::deadlineSecondsFor(timeout));
+    ASSERT_TRUE(waitForOutcome(3.0 * timeout));
+    EXPECT_EQ(recorder.outcomes, std::vector<LoadXmlErrorNo>{LoadXmlErrorNo::NoError});
+    EXPECT_FLOAT_EQ(manager->getNewVersion(), 1.6f);
+    LoadNewVersionFromXmlManager::destroyInstance();
+  }
+  EXPECT_FALSE(logs.contains("Failed to load xml."));
+}
+
 TEST_F(VersionCheckTest, AServerThatTricklesFailsAtTheDeadline) {
-  // 4 bytes a second never trip the read time-out; only the deadline ends it.
-  engine::HttpClient::shared().setTimeoutForTotal(1);
+  // 4 bytes a second never trip the read time-out; only the deadline, here
+  // 3 s for 1 s time-outs, ends it.
+  LoadNewVersionFromXmlManager::setTimeoutSecondsForTests(1);
   server.route("/android.xml", Reply::trickle(versionDocument("1.6"), 4));
   LoadNewVersionFromXmlManager* manager = startCheck();
   ASSERT_TRUE(waitForOutcome(15));
