@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "host/host_device.h"
-#include "host/frame_capture.h"
 #include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -84,17 +83,13 @@ SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int
           std::max(1, static_cast<int>(std::lround(frameHeight * fit)))};
 }
 
-DesktopHost::DesktopHost(const host::Options& options, host::AppHooks& hooks) : options_(options), hooks_(hooks) {}
+DesktopHost::DesktopHost(const host::Options& options, host::AppHooks& hooks)
+    : options_(options),
+      lifecycle_(hooks, options.headless ? host::Lifecycle::LaunchConsent::Never
+                                         : host::Lifecycle::LaunchConsent::Ask) {}
 
 DesktopHost::~DesktopHost() {
-  if (services_) {
-    // No answer may reach a scene that is going away, and the scenes go
-    // before the application that made them.
-    services_->http().shutdown();
-    services_->director().reset();
-  }
-  hooks_.end();
-  services_.reset();
+  lifecycle_.end();
   controls_.reset();
   renderer_.reset();
   if (window_) {
@@ -107,7 +102,7 @@ DesktopHost::~DesktopHost() {
 DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   OpenResult result = OpenResult::Failed;
   openEngineServices();
-  engine::Director& director = services_->director();
+  engine::Director& director = lifecycle_.services().director();
   director.getView().setFrameSize(static_cast<float>(options_.frameWidth),
                                   static_cast<float>(options_.frameHeight));
   if (!openVideo(error, result)) return result;
@@ -123,9 +118,8 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
     // frames are drawn only then (saveScreenshot), unless asked for all.
     director.setRenderer(renderer_.get());
   }
-  director.setViewCreated(true);
-
-  if (!hooks_.start()) {
+  lifecycle_.setScreen(renderer_.get());
+  if (!lifecycle_.start()) {
     error = "the game did not start (see the lines above)";
     return OpenResult::Failed;
   }
@@ -140,7 +134,7 @@ void DesktopHost::openEngineServices() {
   // Headless runs are silent but still decode and mix every sound.
   if (options_.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   setup.audio = std::make_unique<engine::SdlAudioBackend>();
-  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
+  lifecycle_.makeServices(std::move(setup));
 }
 
 // A settings folder that cannot hold the settings is said once, on standard
@@ -157,8 +151,8 @@ void DesktopHost::openSettings() {
     tellPlayer("cannot keep the settings in " + data + " (" + why + "); nothing is saved this run");
     return;
   }
-  services_->files().setWritablePath(data + "/");
-  const bool opened = services_->store().open(data + "/settings.sqlite3");
+  lifecycle_.services().files().setWritablePath(data + "/");
+  const bool opened = lifecycle_.services().store().open(data + "/settings.sqlite3");
   if (::access(data.c_str(), W_OK) != 0) {
     tellPlayer("the settings folder " + data + " is not writable (" + std::strerror(errno) +
                "); nothing is saved this run");
@@ -182,7 +176,7 @@ void DesktopHost::savePlacement() const {
 }
 
 bool DesktopHost::openHttp(std::string& error) {
-  engine::HttpClient& http = services_->http();
+  engine::HttpClient& http = lifecycle_.services().http();
   if (!options_.caFile.empty() && !http.setCaFile(options_.caFile)) {
     error = "cannot use the certificate authorities in " + options_.caFile;
     return false;
@@ -219,7 +213,7 @@ bool DesktopHost::openVideo(std::string& error, OpenResult& result) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
     engine::logf("No gamepads (%s); keys and mouse tilt the phone.", SDL_GetError());
 
-  applyContextAttributes(hooks_.contextAttributes());
+  applyContextAttributes(lifecycle_.app().contextAttributes());
   if (!openWindow(error)) return false;
   renderer_ = engine::SdlRenderer::createForWindow(window_, view);
   if (!renderer_) error = "cannot draw into the window (see the line above)";
@@ -294,41 +288,9 @@ void DesktopHost::toggleFullscreen() {
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
 }
 
-bool DesktopHost::listensForTilt() const { return host::gameListensForTilt(); }
-
-void DesktopHost::runFrame(float dt, host::TiltSampler& tilt) {
-  runEngineFrame(dt, tilt, sampleClock_, gameTime_);
-  gameTime_ += dt;
-}
-
 void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {
   host::SteadyTilt steady(reading);
   runFrame(dt, steady);
-}
-
-bool DesktopHost::endRequested() const {
-  return engine::Device::endRequested();
-}
-
-void DesktopHost::enterBackground() {
-  if (inBackground_) return;
-  inBackground_ = true;
-  input_.touchCancelled();
-  hooks_.enterBackground();
-}
-
-void DesktopHost::enterForeground() {
-  if (!inBackground_) return;
-  inBackground_ = false;
-  hooks_.enterForeground();
-}
-
-bool DesktopHost::saveScreenshot(const std::string& path, std::string& error) {
-  if (!renderer_) {
-    error = "nothing to draw with";
-    return false;
-  }
-  return host::saveFramePng(*renderer_, path, error);
 }
 
 }  // namespace desktop

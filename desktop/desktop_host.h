@@ -13,12 +13,11 @@
 #include "desktop/controls_overlay.h"
 #include "host/engine_frame.h"
 #include "host/host_input.h"
+#include "host/lifecycle.h"
 #include "host/options.h"
-#include "host/tilt_shape.h"
 #include "desktop/window_placement.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
-#include "engine/platform/engine_services.h"
 
 namespace desktop {
 
@@ -33,7 +32,8 @@ SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int
 class DesktopHost : public host::AutomationHost {
  public:
   DesktopHost(const host::Options& options, host::AppHooks& hooks);
-  // Drops the scenes, ends the application, then closes what open() opened.
+  // Ends the life cycle (scenes, application, engine), then closes what
+  // open() opened.
   ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
@@ -43,24 +43,22 @@ class DesktopHost : public host::AutomationHost {
   // one line saying why.
   OpenResult open(std::string& error);
 
-  // One frame of dt seconds: the accelerometer samples that fall in it, at
-  // a fixed 60 a second of game time, go to the game (while it listens for
-  // them and runs), then the engine's frame runs.
-  void runFrame(float dt, host::TiltSampler& tilt);
+  // One frame of dt seconds, its accelerometer samples read from `tilt`
+  // (Lifecycle::runFrame).
+  void runFrame(float dt, host::TiltSampler& tilt) { lifecycle_.runFrame(dt, tilt); }
   // The same, every sample reading the same.
   void runFrame(float dt, const engine::Acceleration& reading) override;
-  // Whether anything in the game hears accelerometer samples now.
-  bool listensForTilt() const;
-  // The game ended the app (or asked the engine to end).
-  bool endRequested() const override;
+  bool listensForTilt() const { return lifecycle_.listensForTilt(); }
+  bool endRequested() const override { return lifecycle_.endRequested(); }
 
-  // Background and foreground hooks, each only on a change.
-  void enterBackground() override;
-  void enterForeground() override;
-  bool inBackground() const { return inBackground_; }
+  void enterBackground() override { lifecycle_.enterBackground(); }
+  void enterForeground() override { lifecycle_.enterForeground(); }
+  bool inBackground() const { return lifecycle_.inBackground(); }
 
   // Draws the current frame and writes it as a PNG of the frame's size.
-  bool saveScreenshot(const std::string& path, std::string& error) override;
+  bool saveScreenshot(const std::string& path, std::string& error) override {
+    return lifecycle_.saveScreenshot(path, error);
+  }
 
   // The window (F11, Alt+Return): full screen on or off.
   void toggleFullscreen();
@@ -74,11 +72,12 @@ class DesktopHost : public host::AutomationHost {
   ControlsOverlay* controls() const { return controls_.get(); }
 
   const host::Options& options() const { return options_; }
-  host::AppHooks& hooks() override { return hooks_; }
-  host::HostInput& input() override { return input_; }
+  host::AppHooks& hooks() override { return lifecycle_.app(); }
+  host::HostInput& input() override { return lifecycle_.input(); }
+  host::Lifecycle& lifecycle() { return lifecycle_; }
   SDL_Window* window() const { return window_; }
   engine::SdlRenderer* renderer() const { return renderer_.get(); }
-  double gameTime() const { return gameTime_; }
+  double gameTime() const { return lifecycle_.gameTime(); }
 
  private:
   bool openVideo(std::string& error, OpenResult& result);
@@ -90,10 +89,9 @@ class DesktopHost : public host::AutomationHost {
   void savePlacement() const;
 
   host::Options options_;
-  host::AppHooks& hooks_;
-  host::HostInput input_;
-  // The engine's state for this run: made by open(), gone with the host.
-  std::unique_ptr<engine::EngineServices> services_;
+  // The engine and the application for this run: the services made by
+  // open(), everything ended first when the host goes.
+  host::Lifecycle lifecycle_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   std::unique_ptr<ControlsOverlay> controls_;
@@ -101,9 +99,6 @@ class DesktopHost : public host::AutomationHost {
   bool placementKept_ = false;  // the settings folder can hold the placement
   bool firstRun_ = false;
   bool sdlStarted_ = false;
-  bool inBackground_ = false;
-  double gameTime_ = 0;
-  host::SampleClock sampleClock_;
 };
 
 }  // namespace desktop

@@ -103,9 +103,8 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       host_.rememberPlacement();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_.touchCancelled();
       tilt_.releaseKeys();
-      host_.hooks().pause();
+      host_.lifecycle().hostPause();
       break;
     default:
       break;
@@ -266,7 +265,6 @@ void WindowLoop::followTextField() {
 int WindowLoop::run() {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  bool askedConsent = false;
   while (!host_.endRequested()) {
     SDL_Event event;
     if (host_.inBackground() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) && !handle(event)) break;
@@ -282,12 +280,7 @@ int WindowLoop::run() {
     tilt_.startFrame(SDL_GetTicks());
     if (host_.listensForTilt()) playArea_ = playAreaInWindow();
     host_.runFrame(static_cast<float>(dt), *this);
-
-    // A first launch asks for ad consent once the first scene is up.
-    if (!askedConsent) {
-      askedConsent = true;
-      if (host_.hooks().consentUnanswered()) host_.hooks().askConsent();
-    }
+    host_.lifecycle().frameShown();
     // Without vsync (a software window) the loop still keeps to the game's frame rate.
     const double interval = engine::Director::shared().getAnimationInterval();
     double spent =

@@ -36,13 +36,11 @@ EM_JS(void, tk_page_text_field, (int active, double x, double y, double width, d
 
 struct Session {
   Session(const host::Options& options, web::MotionReading::Convention motion)
-      : game(options), host(options, game, motion), automation(host), headless(options.headless) {}
+      : game(options), host(options, game, motion), automation(host) {}
 
   host::GameHooks game;
   web::WebHost host;
   host::Automation automation;
-  bool headless;
-  bool framed = false;
   engine::TextField* typingInto = nullptr;
 
   void followTextField() {
@@ -126,12 +124,6 @@ EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   if (!session) return 0;
   session->host.runPageFrame(static_cast<float>(dt));
   session->followTextField();
-  // A first launch asks for ad consent once the first scene is up, as the
-  // desktop window does; headless, only a script asks.
-  if (!session->framed) {
-    session->framed = true;
-    if (!session->headless && session->game.consentUnanswered()) session->game.askConsent();
-  }
   return session->host.endRequested() ? 0 : 1;
 }
 
@@ -202,8 +194,7 @@ EMSCRIPTEN_KEEPALIVE int tk_motion_convention() {
 EMSCRIPTEN_KEEPALIVE void tk_visibility(int hidden) {
   if (!session) return;
   if (hidden) {
-    session->host.input().touchCancelled();
-    session->game.pause();
+    session->host.lifecycle().hostPause();
     session->host.enterBackground();
   } else {
     session->host.enterForeground();

@@ -4,7 +4,6 @@
 
 #include "host/host_device.h"
 #include "host/engine_frame.h"
-#include "host/frame_capture.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
@@ -23,18 +22,14 @@ EM_JS(void, tk_page_store_flushed, (const char* path), {
 }  // namespace
 
 WebHost::WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess)
-    : options_(options), hooks_(hooks), tilt_(motionGuess) {}
+    : options_(options),
+      lifecycle_(hooks, options.headless ? host::Lifecycle::LaunchConsent::Never
+                                         : host::Lifecycle::LaunchConsent::Ask),
+      tilt_(motionGuess) {}
 
 WebHost::~WebHost() {
-  if (services_) {
-    // No answer may reach a scene that is going away, and the scenes go
-    // before the application that made them.
-    services_->http().shutdown();
-    services_->director().reset();
-  }
-  hooks_.end();
   // The pictures go while the renderer holding their uploads still exists.
-  services_.reset();
+  lifecycle_.end();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
@@ -50,9 +45,9 @@ bool WebHost::open() {
   auto audio = std::make_unique<GatedAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);
-  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
+  engine::EngineServices& services = lifecycle_.makeServices(std::move(setup));
 
-  engine::Director& director = services_->director();
+  engine::Director& director = services.director();
   director.getView().setFrameSize(static_cast<float>(options_.frameWidth),
                                   static_cast<float>(options_.frameHeight));
   // Only the automation's wait may yield to the browser (frame_clock.cpp);
@@ -79,18 +74,18 @@ bool WebHost::open() {
   renderer_ = engine::SdlRenderer::createForCanvas(window_, director.getView());
   if (!renderer_) return false;
 
-  services_->files().setWritablePath("/data/");
-  engine::SettingsStore& store = services_->store();
+  services.files().setWritablePath("/data/");
+  engine::SettingsStore& store = services.store();
   store.setFlushedListener([] { tk_page_store_flushed(kSettingsFile); });
   store.open(kSettingsFile, engine::SettingsStore::Journal::Rollback);
 
-  engine::HttpClient& http = services_->http();
+  engine::HttpClient& http = services.http();
   // Plain HTTP only for a QA server named in the address (?version-url=).
   if (options_.versionUrl.starts_with("http://")) http.setAllowPlainHttp(true);
 
   director.setRenderer(renderer_.get());
-  director.setViewCreated(true);
-  if (!hooks_.start()) {
+  lifecycle_.setScreen(renderer_.get());
+  if (!lifecycle_.start()) {
     engine::log("WebHost: the game did not start (see the lines above)");
     return false;
   }
@@ -103,42 +98,18 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
     sensorNewer_ = false;
   }
   host::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
-  host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
-  gameTime_ += dt;
+  lifecycle_.runFrame(dt, steady);
 }
 
 void WebHost::runPageFrame(float dt) {
   host::SteadyTilt steady(tilt_.sample());
-  host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
-  gameTime_ += dt;
+  lifecycle_.runFrame(dt, steady);
+  lifecycle_.frameShown();
 }
 
 void WebHost::motion(double x, double y, double z) {
   tilt_.motion(x, y, z);
   sensorNewer_ = true;
-}
-
-bool WebHost::endRequested() const { return engine::Device::endRequested(); }
-
-void WebHost::enterBackground() {
-  if (inBackground_) return;
-  inBackground_ = true;
-  input_.touchCancelled();
-  hooks_.enterBackground();
-}
-
-void WebHost::enterForeground() {
-  if (!inBackground_) return;
-  inBackground_ = false;
-  hooks_.enterForeground();
-}
-
-bool WebHost::saveScreenshot(const std::string& path, std::string& error) {
-  if (!renderer_) {
-    error = "nothing to draw with";
-    return false;
-  }
-  return host::saveFramePng(*renderer_, path, error);
 }
 
 engine::Vec2 WebHost::frameToDesign(double x, double y) const {

@@ -12,10 +12,9 @@
 #include "host/app_hooks.h"
 #include "host/automation_host.h"
 #include "host/host_input.h"
+#include "host/lifecycle.h"
 #include "host/options.h"
-#include "host/tilt_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
-#include "engine/platform/engine_services.h"
 #include "web/gated_audio_backend.h"
 #include "web/web_tilt.h"
 
@@ -27,8 +26,8 @@ inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 class WebHost : public host::AutomationHost {
  public:
   WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess);
-  // Drops the scenes, ends the application (the settings file is flushed
-  // and handed to the page once more), then closes the canvas.
+  // Ends the life cycle (the settings file is flushed and handed to the
+  // page once more), then closes the canvas.
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -41,16 +40,20 @@ class WebHost : public host::AutomationHost {
   // motion sensor gave a sample since the script last changed it; the
   // newer of the two tilts the phone.
   void runFrame(float dt, const engine::Acceleration& reading) override;
-  // A frame of the page's own clock, tilted by the page's controls.
+  // A frame of the page's own clock, tilted by the page's controls; the
+  // player sees it.
   void runPageFrame(float dt);
-  bool endRequested() const override;
-  host::HostInput& input() override { return input_; }
-  host::AppHooks& hooks() override { return hooks_; }
-  void enterBackground() override;
-  void enterForeground() override;
-  bool saveScreenshot(const std::string& path, std::string& error) override;
+  bool endRequested() const override { return lifecycle_.endRequested(); }
+  host::HostInput& input() override { return lifecycle_.input(); }
+  host::AppHooks& hooks() override { return lifecycle_.app(); }
+  void enterBackground() override { lifecycle_.enterBackground(); }
+  void enterForeground() override { lifecycle_.enterForeground(); }
+  bool saveScreenshot(const std::string& path, std::string& error) override {
+    return lifecycle_.saveScreenshot(path, error);
+  }
 
-  bool inBackground() const { return inBackground_; }
+  host::Lifecycle& lifecycle() { return lifecycle_; }
+  bool inBackground() const { return lifecycle_.inBackground(); }
   GatedAudioBackend& audio() { return *audio_; }
   WebTilt& tilt() { return tilt_; }
   // A devicemotion sample (m/s²).
@@ -60,16 +63,11 @@ class WebHost : public host::AutomationHost {
 
  private:
   host::Options options_;
-  host::AppHooks& hooks_;
-  host::HostInput input_;
-  std::unique_ptr<engine::EngineServices> services_;
+  host::Lifecycle lifecycle_;
   GatedAudioBackend* audio_ = nullptr;  // owned by the services
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   bool sdlStarted_ = false;
-  bool inBackground_ = false;
-  double gameTime_ = 0;
-  host::SampleClock sampleClock_;
   WebTilt tilt_;
   engine::Acceleration scriptTilt_{0, 0, -1, 0};
   bool sensorNewer_ = false;

@@ -51,9 +51,25 @@ std::unique_ptr<engine::JavaBridge> makeConsentHost(const int* status, std::vect
   return bridge;
 }
 
+bool GameHarness::ManagerApp::start() {
+  tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
+  if (!manager) {
+    engine::log("GameHarness: no app manager");
+    return false;
+  }
+  tindrakel::applyScreenSetup(*manager);
+  return true;
+}
+
+void GameHarness::ManagerApp::end() {
+  tindrakel::GameSettingsManager::destroyInstance();
+  tindrakel::TindrakelManager::destroyInstance();
+  tindrakel::GameSettingsManager::setSeedSource(nullptr);
+}
+
 GameHarness::GameHarness(const std::string& assetsDir, engine::EngineServices::Setup setup) {
   setup.resourceRoot = assetsDir;
-  services_ = std::make_unique<engine::EngineServices>(std::move(setup));
+  lifecycle_.makeServices(std::move(setup));
   // Every run draws the same missions.
   tindrakel::GameSettingsManager::setSeedSource([counter = 0u]() mutable { return 12345u + counter++; });
 }
@@ -62,27 +78,10 @@ GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame) : Gam
   start(frame);
 }
 
-GameHarness::~GameHarness() {
-  // The scenes go first: they hold the managers.
-  services_->director().reset();
-  tindrakel::GameSettingsManager::destroyInstance();
-  tindrakel::TindrakelManager::destroyInstance();
-  tindrakel::GameSettingsManager::setSeedSource(nullptr);
-  services_.reset();
-}
-
 bool GameHarness::start(engine::Size frame) {
-  engine::Director& director = services_->director();
-  director.getView().setFrameSize(frame.width, frame.height);
-  director.setViewCreated(true);
-  tindrakel::TindrakelManager* manager = tindrakel::TindrakelManager::getInstance();
-  if (!manager) {
-    engine::log("GameHarness: no app manager");
-    return false;
-  }
-  tindrakel::applyScreenSetup(*manager);
-  ready_ = true;
-  return true;
+  lifecycle_.services().director().getView().setFrameSize(frame.width, frame.height);
+  ready_ = lifecycle_.start();
+  return ready_;
 }
 
 engine::Node* GameHarness::runningLayer() {

@@ -3,9 +3,9 @@
 // (benchmarks, tools). It owns a fresh set of engine services (the generated
 // assets, the settings store in memory unless a file is named, the device,
 // sounds and host methods chosen by the caller), a fixed mission seed, and,
-// once started, the app manager measured and set up as start-up does. When it
-// goes, the game's singletons go as the application's destruction ends them,
-// then the engine services. One harness at a time.
+// once started, the app manager measured and set up as start-up does. It
+// runs on the hosts' life cycle, so when it goes the scenes go first, then
+// the game's singletons, then the engine services. One harness at a time.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,6 +14,8 @@
 #include "engine/math/geometry.h"
 #include "engine/platform/engine_services.h"
 #include "engine/scene/node.h"
+#include "host/app_hooks.h"
+#include "host/lifecycle.h"
 
 namespace testing_support {
 
@@ -24,7 +26,6 @@ class GameHarness {
   // An English desktop that opens nothing, silent sounds, consent unanswered;
   // started at once on a frame of this size.
   GameHarness(const std::string& assetsDir, engine::Size frame);
-  ~GameHarness();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
 
@@ -33,7 +34,7 @@ class GameHarness {
   // start-up does. False (with a log line) when the app manager could not be made.
   bool start(engine::Size frame);
   bool ready() const { return ready_; }
-  engine::EngineServices& services() { return *services_; }
+  engine::EngineServices& services() { return lifecycle_.services(); }
 
   // The running scene's layer (its second child), or null.
   static engine::Node* runningLayer();
@@ -54,7 +55,25 @@ class GameHarness {
   static void tilt(double x, double y, double z = -1);
 
  private:
-  std::unique_ptr<engine::EngineServices> services_;
+  // The game as the harness starts it: the app manager without a first
+  // scene (each test or benchmark runs its own), the game's singletons and
+  // the fixed seed ended with it.
+  class ManagerApp final : public host::AppHooks {
+   public:
+    engine::ContextAttributes contextAttributes() override { return {}; }
+    bool start() override;
+    void enterBackground() override {}
+    void enterForeground() override {}
+    void pause() override {}
+    void askConsent() override {}
+    void purgeTextures() override {}
+    bool consentUnanswered() const override { return false; }
+    void end() override;
+  };
+
+  ManagerApp app_;
+  // Declared after the application it ends.
+  host::Lifecycle lifecycle_{app_, host::Lifecycle::LaunchConsent::Never};
   bool ready_ = false;
   int nextTouchId_ = 1;
 };
