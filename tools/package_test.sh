@@ -65,7 +65,7 @@ echo "package_test: appstreamcli validate"
 appstreamcli validate --no-net --pedantic "$target"/usr/share/metainfo/*.metainfo.xml
 appstreamcli validate-tree --no-net "$target"
 echo "package_test: lintian"
-lintian --pedantic --display-info "$package"
+lintian --fail-on error --pedantic --display-info "$package"
 
 # A copy of the installed tree, taken before the package goes: once the
 # original is removed, it can find nothing but what is beside it.
