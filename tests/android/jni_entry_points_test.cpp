@@ -1,22 +1,22 @@
 // The game as the Android host activity sees it, in a real Java VM: the
-// native methods called from Java, and the consent operations reaching the
-// activity's static methods through JNI.
+// Android library loaded from Java, its native methods called from Java, and
+// the consent operations reaching the activity's static methods through JNI.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "game/app/consent_helper.h"
-#include "game/app/tindrakel_manager.h"
 #include "engine/platform/in_process_java_bridge.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
+#include "game/app/consent_helper.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/scenes/front/menseki_scene.h"
 #include "game/scenes/front/title_scene.h"
+#include "tests/support/android/java_host.h"
 #include "tests/support/game/game_fixture.h"
-#include "tests/support/game/java_host.h"
 
 namespace {
 

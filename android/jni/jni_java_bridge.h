@@ -6,9 +6,9 @@
 
 #include "engine/platform/java_bridge.h"
 
-namespace engine {
+namespace android {
 
-class JniJavaBridge : public JavaBridge {
+class JniJavaBridge : public engine::JavaBridge {
  public:
   explicit JniJavaBridge(JavaVM* vm) : vm_(vm) {}
 
@@ -26,4 +26,4 @@ class JniJavaBridge : public JavaBridge {
   JavaVM* vm_;
 };
 
-}  // namespace engine
+}  // namespace android

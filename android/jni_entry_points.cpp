@@ -1,11 +1,11 @@
 // The host activity's native methods and the library's JNI start hook: the
-// Android side of the entry points in native_entry_points.h.
+// Android side of the entry points in game/app/native_entry_points.h.
 #include <jni.h>
 
 #include <memory>
 
-#include "engine/backend/jni/jni_host.h"
-#include "engine/backend/jni/jni_java_bridge.h"
+#include "android/jni/jni_host.h"
+#include "android/jni/jni_java_bridge.h"
 #include "engine/platform/java_bridge.h"
 #include "game/app/native_entry_points.h"
 
@@ -18,8 +18,8 @@
 // Run by the VM when the host loads this library: from now on the game's
 // host calls go to the host's Java class.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-  engine::jniSetJavaVM(vm);
-  engine::JavaBridge::setShared(std::make_unique<engine::JniJavaBridge>(vm));
+  android::jniSetJavaVM(vm);
+  engine::JavaBridge::setShared(std::make_unique<android::JniJavaBridge>(vm));
   return JNI_VERSION_1_6;
 }
 

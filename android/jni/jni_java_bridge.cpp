@@ -1,8 +1,8 @@
-#include "engine/backend/jni/jni_java_bridge.h"
+#include "android/jni/jni_java_bridge.h"
 
 #include "engine/core/log.h"
 
-namespace engine {
+namespace android {
 namespace {
 
 // Detaches, when the thread ends, a thread that the bridge attached.
@@ -31,7 +31,7 @@ bool JniJavaBridge::call(const std::string& className, const std::string& method
                          const std::string& signature, Invoke invoke) {
   JNIEnv* env = environmentOfThisThread(vm_);
   if (!env) {
-    logf("No Java environment to call %s.", method.c_str());
+    engine::logf("No Java environment to call %s.", method.c_str());
     return false;
   }
   jclass type = env->FindClass(className.c_str());
@@ -47,7 +47,7 @@ bool JniJavaBridge::call(const std::string& className, const std::string& method
   }
   invoke(env, type, id);
   if (env->ExceptionCheck()) {
-    logf("Java exception in %s.", method.c_str());
+    engine::logf("Java exception in %s.", method.c_str());
     env->ExceptionDescribe();
     env->ExceptionClear();
   }
@@ -69,4 +69,4 @@ bool JniJavaBridge::callStaticVoidMethod(const std::string& className, const std
               [](JNIEnv* env, jclass type, jmethodID id) { env->CallStaticVoidMethod(type, id); });
 }
 
-}  // namespace engine
+}  // namespace android

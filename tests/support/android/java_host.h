@@ -1,7 +1,7 @@
-// The host activity in a real Java VM. The host class of tests/java is
+// The host activity in a real Java VM. The host class of android/java is
 // generated under the game's host class path (its native methods are found
 // by that name), compiled with javac, and run in this process's one VM,
-// which loads the game library the way the activity does.
+// which loads the Android library the way the activity does.
 #pragma once
 #include <jni.h>
 
@@ -21,8 +21,8 @@ class JavaHost {
   // fails. Null with the reason in `error` when anything fails.
   static JavaHost* start(Variant variant, std::string& error);
 
-  // The first call loads the game library through Java (System.load), which
-  // runs its JNI_OnLoad; later calls run JNI_OnLoad again, so the JNI bridge
+  // The first call loads the Android library through Java (System.load),
+  // which runs its JNI_OnLoad; later calls run JNI_OnLoad again, so the JNI bridge
   // is back after a fixture replaced it.
   bool loadGame(std::string& error);
 
@@ -44,8 +44,5 @@ class JavaHost {
   Variant variant_;
   bool loaded_ = false;
 };
-
-// The path of the loaded game library.
-std::string gameLibraryPath();
 
 }  // namespace testing_support

@@ -1,8 +1,8 @@
-#include "engine/backend/jni/jni_host.h"
+#include "android/jni/jni_host.h"
 
 #include <atomic>
 
-namespace engine {
+namespace android {
 namespace {
 std::atomic<JavaVM*> storedVm{nullptr};
 }
@@ -11,4 +11,4 @@ JavaVM* jniJavaVM() { return storedVm.load(); }
 
 void jniSetJavaVM(JavaVM* vm) { storedVm.store(vm); }
 
-}  // namespace engine
+}  // namespace android

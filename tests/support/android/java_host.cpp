@@ -1,4 +1,4 @@
-#include "tests/support/game/java_host.h"
+#include "tests/support/android/java_host.h"
 
 #include <dlfcn.h>
 #include <spawn.h>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/app/host_class.h"
-#include "game/app/native_entry_points.h"
 
 extern char** environ;
 
@@ -34,7 +33,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // The template with the class path filled in, the optional block dropped
 // for the variant without it.
 bool writeHostSource(JavaHost::Variant variant, const fs::path& file, std::string& error) {
-  std::ifstream in(std::string(TK_TEST_JAVA_SOURCES) + "/host_activity/HostActivity.java.in");
+  std::ifstream in(std::string(TK_ANDROID_JAVA_SOURCES) + "/HostActivity.java.in");
   if (!in) {
     error = "cannot read the host template";
     return false;
@@ -113,12 +112,6 @@ JavaVM* createVm(const fs::path& classes, std::string& error) {
 
 }  // namespace
 
-std::string gameLibraryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&tindrakel::pauseTK), &info) == 0 || !info.dli_fname) return "";
-  return fs::absolute(info.dli_fname).string();
-}
-
 JavaHost* JavaHost::start(Variant variant, std::string& error) {
   static WorkFolder folder;
   static JavaHost* host = nullptr;
@@ -138,11 +131,7 @@ JavaHost* JavaHost::start(Variant variant, std::string& error) {
 }
 
 bool JavaHost::loadGame(std::string& error) {
-  const std::string path = gameLibraryPath();
-  if (path.empty()) {
-    error = "cannot find the game library";
-    return false;
-  }
+  const std::string path = fs::absolute(TK_ANDROID_LIBRARY).string();
   if (!loaded_) {
     JNIEnv* e = env();
     jclass type = hostClass();
@@ -166,7 +155,7 @@ bool JavaHost::loadGame(std::string& error) {
   auto* onLoad = library ? reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(library, "JNI_OnLoad")) : nullptr;
   if (onLoad) onLoad(vm_, nullptr);
   if (library) dlclose(library);
-  if (!onLoad) error = "the game library has no JNI_OnLoad";
+  if (!onLoad) error = "the Android library has no JNI_OnLoad";
   return onLoad != nullptr;
 }
 
