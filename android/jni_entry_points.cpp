@@ -6,7 +6,7 @@
 
 #include "android/jni/jni_host.h"
 #include "android/jni/jni_java_bridge.h"
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 #include "game/app/native_entry_points.h"
 
 // TK_HOST_JNI_NAME is the build's host class in JNI form ("/" as "_", "_" as

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
 #include "game/app/host_class.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <jni.h>
 
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 namespace android {
 

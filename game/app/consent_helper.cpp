@@ -4,7 +4,7 @@
 
 #include "game/app/host_class.h"
 #include "engine/core/log.h"
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 namespace tindrakel {
 namespace {

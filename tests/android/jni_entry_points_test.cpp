@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "game/app/consent_helper.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/file_utils.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_files.h"

@@ -27,7 +27,7 @@ class TestDevice : public engine::DeviceBackend {
 void GameFixture::SetUp() {
   engine::EngineServices::Setup setup;
   setup.device = std::make_unique<TestDevice>(device);
-  auto audio = std::make_unique<engine::RecordingAudioBackend>();
+  auto audio = std::make_unique<testing_support::RecordingAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);
   setup.javaBridge = makeConsentHost(&consentStatus, &hostCalls);

@@ -6,7 +6,7 @@
 #include "engine/event/acceleration.h"
 #include "engine/event/touch.h"
 #include "engine/platform/device.h"
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
 #include "game/app/host_class.h"

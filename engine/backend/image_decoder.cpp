@@ -1,4 +1,4 @@
-#include "engine/render/image_decoder.h"
+#include "engine/backend/image_decoder.h"
 
 #include <sys/mman.h>
 

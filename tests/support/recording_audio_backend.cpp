@@ -1,6 +1,6 @@
-#include "engine/platform/recording_audio_backend.h"
+#include "tests/support/recording_audio_backend.h"
 
-namespace engine {
+namespace testing_support {
 
 int RecordingAudioBackend::play(const std::string& fullPath, bool loop, float volume) {
   played.push_back(fullPath);
@@ -8,4 +8,4 @@ int RecordingAudioBackend::play(const std::string& fullPath, bool loop, float vo
   return static_cast<int>(played.size()) - 1;
 }
 
-}  // namespace engine
+}  // namespace testing_support

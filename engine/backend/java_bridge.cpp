@@ -1,4 +1,4 @@
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 #include "engine/platform/engine_services.h"
 

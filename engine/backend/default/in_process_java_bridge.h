@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/audio_engine.h"
+#include "engine/backend/audio_backend.h"
 
-namespace engine {
+namespace testing_support {
 
-class RecordingAudioBackend : public AudioBackend {
+class RecordingAudioBackend : public engine::AudioBackend {
  public:
   struct Play {
     std::string fullPath;
@@ -29,4 +29,4 @@ class RecordingAudioBackend : public AudioBackend {
   int endCount = 0;
 };
 
-}  // namespace engine
+}  // namespace testing_support

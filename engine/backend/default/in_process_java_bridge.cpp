@@ -1,4 +1,4 @@
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 
 namespace engine {
 
