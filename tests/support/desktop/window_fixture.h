@@ -13,7 +13,7 @@
 #include "desktop/window_loop.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
-#include "tests/desktop/headless_host.h"
+#include "tests/support/desktop/headless_host.h"
 
 namespace e2e {
 

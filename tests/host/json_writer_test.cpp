@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "tests/desktop/json_value.h"
+#include "tests/support/desktop/json_value.h"
 
 namespace {
 

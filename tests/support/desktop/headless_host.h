@@ -13,8 +13,8 @@
 #include "desktop/desktop_host.h"
 #include "host/options.h"
 #include "host/script_reader.h"
-#include "tests/desktop/demo_scene.h"
-#include "tests/desktop/json_value.h"
+#include "tests/support/desktop/demo_scene.h"
+#include "tests/support/desktop/json_value.h"
 #include "tests/support/picture_files.h"
 
 namespace e2e {

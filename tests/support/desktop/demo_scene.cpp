@@ -1,4 +1,4 @@
-#include "tests/desktop/demo_scene.h"
+#include "tests/support/desktop/demo_scene.h"
 
 #include <cstdio>
 

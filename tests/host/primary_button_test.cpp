@@ -12,7 +12,7 @@
 #include "host/node_dump.h"
 #include "host/primary_button.h"
 #include "game/net/load_new_version_from_xml_manager.h"
-#include "tests/desktop/window_fixture.h"
+#include "tests/support/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"
 
 namespace e2e {

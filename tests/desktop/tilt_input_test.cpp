@@ -17,7 +17,7 @@
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"
 #include "game/scenes/play/ball_motion.h"
-#include "tests/desktop/headless_host.h"
+#include "tests/support/desktop/headless_host.h"
 
 namespace e2e {
 namespace {

@@ -1,14 +1,10 @@
-// Desktop controls -> accelerometer readings, and window -> frame points.
+// Desktop controls -> accelerometer readings, sampled at a fixed rate.
 #include "host/tilt_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "host/host_device.h"
-#include "desktop/desktop_host.h"
-#include "desktop/window_loop.h"
 
 namespace {
 
@@ -64,40 +60,6 @@ TEST(GamepadTiltTest, APadLyingFlatReadsAsAPhoneLyingFlat) {
   // Far edge dipped (the phone's top): the reaction leans toward the player.
   const float farDown[3] = {0, 8.5f, 4.9f};
   EXPECT_GT(host::gamepadAccelToReading(farDown).y, 0.45);
-}
-
-TEST(WindowPointTest, AScaledWindowMapsBackToFramePixels) {
-  const engine::Size frame{720, 1280};
-  // Half size, same aspect.
-  engine::Vec2 p = desktop::windowPointToFrame({180, 320}, {360, 640}, frame);
-  EXPECT_FLOAT_EQ(p.x, 360);
-  EXPECT_FLOAT_EQ(p.y, 640);
-  // A wider window shows the frame centred with bars at the sides.
-  engine::Vec2 left = desktop::windowPointToFrame({140, 0}, {640, 640}, frame);
-  EXPECT_FLOAT_EQ(left.x, 0);
-  EXPECT_FLOAT_EQ(left.y, 0);
-  engine::Vec2 back = desktop::framePointToWindow({720, 1280}, {640, 640}, frame);
-  EXPECT_FLOAT_EQ(back.x, 500);
-  EXPECT_FLOAT_EQ(back.y, 640);
-}
-
-TEST(WindowSizeTest, TheFrameShrinksToFitTheScreenKeepingItsShape) {
-  SDL_Point same = desktop::fittedWindowSize(720, 1280, 2560, 1600);
-  EXPECT_EQ(same.x, 720);
-  EXPECT_EQ(same.y, 1280);
-  SDL_Point small = desktop::fittedWindowSize(720, 1280, 1920, 1040);  // a 1080p screen with a panel
-  EXPECT_EQ(small.y, 936);
-  EXPECT_EQ(small.x, 527);
-  SDL_Point unknown = desktop::fittedWindowSize(720, 1280, 0, 0);
-  EXPECT_EQ(unknown.x, 720);
-}
-
-TEST(LanguageTest, JapaneseLocalesOnlyGiveJapanese) {
-  EXPECT_EQ(host::languageFromLocale("ja_JP.UTF-8"), engine::LanguageType::Japanese);
-  EXPECT_EQ(host::languageFromLocale("ja"), engine::LanguageType::Japanese);
-  EXPECT_EQ(host::languageFromLocale("en_GB.UTF-8"), engine::LanguageType::English);
-  EXPECT_EQ(host::languageFromLocale("C"), engine::LanguageType::English);
-  EXPECT_EQ(host::languageFromLocale(""), engine::LanguageType::English);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
-#include "tests/desktop/headless_host.h"
+#include "tests/support/desktop/headless_host.h"
 
 namespace e2e {
 namespace {
