@@ -46,6 +46,10 @@ class GameFixture : public EngineFixture {
   // Node below the running layer by path.
   engine::Node* node(const std::string& path) const { return find(runningLayer(), path); }
   void pressBack();
+  // A player's double tap on a button that leaves the scene, and one tap
+  // more while the slide runs. Expects the slide the first tap started to be
+  // the only one; the test checks what the button did.
+  void tapRepeatedly(const engine::Node* button);
   // Sound names played so far (file name without folder and extension).
   std::vector<std::string> playedSounds() const;
   void clearPlayedSounds() { audio_->played.clear(); }
