@@ -10,7 +10,7 @@
 #include "game/app/settings_keys.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/platform/engine_services.h"
-#include "engine/platform/recording_audio_backend.h"
+#include "tests/support/recording_audio_backend.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
@@ -25,7 +25,7 @@ constexpr float kFrame = 1.0f / 60;
 // Sounds are recorded, not played: the benchmark measures the game, not a mixer.
 engine::EngineServices::Setup silentPhone() {
   engine::EngineServices::Setup setup;
-  setup.audio = std::make_unique<engine::RecordingAudioBackend>();
+  setup.audio = std::make_unique<testing_support::RecordingAudioBackend>();
   return setup;
 }
 

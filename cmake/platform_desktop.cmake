@@ -12,7 +12,6 @@ find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
-find_package(JNI REQUIRED)
 
 # Shared libraries, as on a phone: the engine's singletons exist once in a
 # process however many of our libraries and programs link it.
@@ -25,8 +24,8 @@ set(TK_ENGINE_BACKEND_JS_LIBRARY "")
 set(TK_FRAME_CLOCK_SOURCE ${CMAKE_SOURCE_DIR}/desktop/frame_clock.cpp)
 set(TK_HOST_FOLDER desktop)
 set(TK_BUILDS_TESTS ON)
-# The Java bridge's JNI side and the native entry points a Java host calls,
-# tested against the machine's JVM.
-set(TK_WITH_JNI ON)
+# The Android side (android/: its JNI library, tested in the machine's JVM),
+# built when a JDK is found.
+set(TK_WITH_ANDROID ON)
 # Installed as a Debian package (cmake --install lays out the same tree).
 set(TK_PACKAGING ${CMAKE_SOURCE_DIR}/cmake/package_debian.cmake)

@@ -21,4 +21,4 @@ set(TK_FRAME_CLOCK_SOURCE ${CMAKE_SOURCE_DIR}/web/frame_clock.cpp)
 set(TK_HOST_FOLDER web)
 # The browser tests and benchmarks run the site (tools/web_test.sh, tools/web_bench.sh).
 set(TK_BUILDS_TESTS OFF)
-set(TK_WITH_JNI OFF)
+set(TK_WITH_ANDROID OFF)

@@ -5,7 +5,7 @@
 // Screenshots draw the scene alone, so they never hold it.
 #pragma once
 #include "engine/core/ref_ptr.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/label.h"
 
 namespace desktop {

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
+#include "game/app/host_class.h"
 
 namespace host {
 namespace {
@@ -19,11 +20,13 @@ void storeStatus(int status) {
 void installConsentHost(const std::string& hostClass, std::optional<int> status) {
   if (status) storeStatus(*status);
   auto bridge = std::make_unique<engine::InProcessJavaBridge>();
-  bridge->addIntMethod(hostClass, "getConsentStatus", "()I",
+  bridge->addIntMethod(hostClass, tindrakel::kGetConsentStatus.name, tindrakel::kGetConsentStatus.signature,
                        [] { return engine::SettingsStore::shared().getIntegerForKey(kConsentStatusKey, 0); });
-  bridge->addVoidMethod(hostClass, "acceptNonpersonalizedAd", "()V", [] { storeStatus(kConsentAgreed); });
-  for (const char* refusal : {"refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"})
-    bridge->addVoidMethod(hostClass, refusal, "()V", [] { storeStatus(kConsentRefused); });
+  bridge->addVoidMethod(hostClass, tindrakel::kAcceptNonpersonalizedAd.name,
+                        tindrakel::kAcceptNonpersonalizedAd.signature, [] { storeStatus(kConsentAgreed); });
+  for (const tindrakel::HostMethod& refusal :
+       {tindrakel::kRefuseNonpersonalizedAd, tindrakel::kRefuseNonpersonalizedAdAtStg})
+    bridge->addVoidMethod(hostClass, refusal.name, refusal.signature, [] { storeStatus(kConsentRefused); });
   engine::JavaBridge::setShared(std::move(bridge));
 }
 

@@ -12,10 +12,10 @@ inline constexpr const char* kConsentStatusKey = "DESKTOP_CONSENT_STATUS";
 inline constexpr int kConsentAgreed = 2;
 inline constexpr int kConsentRefused = 3;
 
-// Installs the shared Java bridge with "getConsentStatus" "()I" (the stored
-// status, 0 when none), "acceptNonpersonalizedAd" "()V" (stores 2),
-// "refuseNonpersonalizedAd" and "refuseNonpersonalizedAdAtStg" "()V"
-// (store 3) under hostClass. A given status is stored first.
+// Installs the shared Java bridge with the host class's static methods
+// (game/app/host_class.h) under hostClass: the consent status gives the
+// stored status (0 when none), accepting stores 2, either refusal stores 3.
+// A given status is stored first.
 void installConsentHost(const std::string& hostClass, std::optional<int> status);
 
 // False until the user answered (or a status was given): then the host asks.

@@ -10,4 +10,4 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")  # the tour runs each program in a folder of its own
 cmake --build "$build" --target tindrakel assets
 export TINDRAKEL="$build/desktop/tindrakel" TK_E2E_SHOTS="$build/tests/e2e/screens" TK_SCREEN_TOUR=1
-exec /usr/bin/python3 tests/e2e/tindrakel_e2e.py ScreenTour
+exec /usr/bin/python3 tests/e2e/e2e_screen_tour.py ScreenTour

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backend/sdl/sdl_audio_backend.h"
-#include "engine/platform/audio_engine.h"
+#include "engine/backend/audio_backend.h"
 
 namespace web {
 

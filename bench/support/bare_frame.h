@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/view.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace bench {
 

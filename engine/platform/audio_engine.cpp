@@ -7,19 +7,9 @@
 namespace engine {
 namespace {
 
-class SilentAudioBackend : public AudioBackend {
- public:
-  int play(const std::string&, bool, float) override { return -1; }
-  void pauseAll() override {}
-  void resumeAll() override {}
-  void end() override {}
-};
-
 AudioBackend& backend() { return EngineServices::current().audio(); }
 
 }  // namespace
-
-std::unique_ptr<AudioBackend> makeSilentAudioBackend() { return std::make_unique<SilentAudioBackend>(); }
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   std::string fullPath = EngineServices::current().soundPath()(file);

@@ -1,25 +1,15 @@
 // Sound effects: play a file once (or looped) at a volume, pause, resume and
-// end everything. The backend belongs to the engine's services (SDL_mixer in
-// the program, a recording one in tests); the default one is silent.
+// end everything. The backend (engine/backend/audio_backend.h) belongs to the
+// engine's services (SDL_mixer in the program, a recording one in tests); the
+// default one is silent.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/backend/audio_backend.h"
+
 namespace engine {
-
-class AudioBackend {
- public:
-  virtual ~AudioBackend() = default;
-  // Returns an id for the playing sound, or -1 when nothing plays.
-  virtual int play(const std::string& fullPath, bool loop, float volume) = 0;
-  virtual void pauseAll() = 0;
-  virtual void resumeAll() = 0;
-  // Stops every sound and frees what the backend holds.
-  virtual void end() = 0;
-};
-
-std::unique_ptr<AudioBackend> makeSilentAudioBackend();
 
 class AudioEngine {
  public:

@@ -1,26 +1,14 @@
 // What the game asks of the device: its language, the platform it runs on,
 // opening an address in the system's browser, and ending the application.
-// The backend is the host's; the default one suits a desktop session.
+// The backend (engine/backend/device_backend.h) is the host's; the default
+// one suits a desktop session.
 #pragma once
 #include <memory>
 #include <string>
 
+#include "engine/backend/device_backend.h"
+
 namespace engine {
-
-enum class LanguageType { English, Japanese, Other };
-enum class TargetPlatform { Android, Desktop };
-
-class DeviceBackend {
- public:
-  virtual ~DeviceBackend() = default;
-  virtual LanguageType language() const = 0;
-  virtual TargetPlatform targetPlatform() const = 0;
-  virtual bool openUrl(const std::string& url) = 0;
-  virtual void endApplication() = 0;
-};
-
-// English, Desktop, the system opener, and ending by raising the end flag.
-std::unique_ptr<DeviceBackend> makeHostDeviceBackend();
 
 // The current engine services' device.
 class Device {

@@ -5,7 +5,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/sprite_frame_cache.h"

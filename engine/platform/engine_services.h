@@ -9,6 +9,30 @@
 // the reverse order, and the next one starts as a fresh process would. A
 // process that makes none is served by a default one that lives to the end.
 // Main thread only; services made inside another's lifetime stack on it.
+//
+// The backends, by interface (engine/backend/*.h): what each build uses,
+// and who chooses it. Link-time ones come from cmake/platform_*.cmake; the
+// host hands the rest to Setup (or the director, for the renderer); a
+// backend a host leaves empty is the default one (engine/backend/default).
+//
+//   interface          desktop                          web
+//   Renderer           SdlRenderer, window or           SdlRenderer on the page's
+//                      offscreen (backend/sdl)          canvas (SDL's web port)
+//   TextRasteriser     SDL_ttf (backend/sdl)            the same
+//   ImageDecoder       libpng (backend/png)             the same
+//   AudioBackend       SdlAudioBackend, SDL_mixer       web::GatedAudioBackend:
+//                      (backend/sdl)                    SDL_mixer after a first tap
+//   HttpWorker         libcurl on a thread of its       the browser's Fetch API
+//                      own (backend/curl)               (backend/browser)
+//   launchOpener       xdg-open (backend/posix)         a new browsing context
+//                                                       (backend/browser)
+//   DeviceBackend      host::makeHostDevice (host/)     the same
+//   JavaBridge         InProcessJavaBridge with the     the same
+//                      consent host (host/)
+//
+// The settings store is one class (engine/platform/settings_store.h) over
+// SQLite (backend/sqlite) on both: a file in the data folder, or the page's
+// persisted /data folder. On Android the Java bridge is android::JniJavaBridge.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -17,7 +41,7 @@
 
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/device.h"
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/create.h"
 #include "engine/platform/engine_services.h"
-#include "engine/platform/http_worker.h"
+#include "engine/backend/http_worker.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/platform/opener_launch.h"
+#include "engine/backend/opener_launch.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/image_decoder.h"
+#include "engine/backend/image_decoder.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
-#include "engine/render/image_decoder.h"
+#include "engine/backend/image_decoder.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/memory_release.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 

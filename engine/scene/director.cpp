@@ -3,7 +3,7 @@
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/http_client.h"
 #include "engine/render/texture_cache.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/transition.h"
 #include "engine/platform/engine_services.h"
 

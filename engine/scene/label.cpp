@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/font_cache.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/core/create.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/scene/layer.h"
 
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/core/create.h"
 #include "engine/scene/director.h"
 

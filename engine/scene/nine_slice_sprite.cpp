@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/core/create.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_rules.h"

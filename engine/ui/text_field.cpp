@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_rules.h"

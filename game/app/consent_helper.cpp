@@ -4,22 +4,17 @@
 
 #include "game/app/host_class.h"
 #include "engine/core/log.h"
-#include "engine/platform/java_bridge.h"
+#include "engine/backend/java_bridge.h"
 
 namespace tindrakel {
 namespace {
 
-// One void host method: its name and the two lines the game logs about it.
-struct HostMethod {
-  const char* name;
-  const char* callLine;
-  const char* errorLine;
-};
-
-void callHost(const HostMethod& method) {
-  engine::log(method.callLine);
-  if (!engine::JavaBridge::shared()->callStaticVoidMethod(hostActivityClass(), method.name, "()V")) {
-    engine::log(method.errorLine);
+// A void host method and the two lines the game logs about calling it.
+void callHost(const HostMethod& method, const char* callLine, const char* errorLine) {
+  engine::log(callLine);
+  if (!engine::JavaBridge::shared()->callStaticVoidMethod(hostActivityClass(), method.name,
+                                                          method.signature)) {
+    engine::log(errorLine);
   }
 }
 
@@ -40,8 +35,8 @@ void ConsentHelper::destroyInstance() {
 int ConsentHelper::getConsentStatus() {
   engine::log("Call getConsentStatus().");
   int status = 0;
-  if (!engine::JavaBridge::shared()->callStaticIntMethod(hostActivityClass(), "getConsentStatus", "()I",
-                                                         status)) {
+  if (!engine::JavaBridge::shared()->callStaticIntMethod(hostActivityClass(), kGetConsentStatus.name,
+                                                         kGetConsentStatus.signature, status)) {
     engine::log("error getConsentStatus.");
     return 0;
   }
@@ -49,20 +44,20 @@ int ConsentHelper::getConsentStatus() {
 }
 
 void ConsentHelper::acceptNonPersonalizedAd() {
-  callHost({"acceptNonpersonalizedAd", "Call acceptNonPersonalizedAd().", "error acceptNonPersonalizedAd."});
+  callHost(kAcceptNonpersonalizedAd, "Call acceptNonPersonalizedAd().", "error acceptNonPersonalizedAd.");
 }
 
 void ConsentHelper::refuseNonPersonalizedAd() {
-  callHost({"refuseNonpersonalizedAd", "Call refuseNonPersonalizedAd().", "error refuseNonPersonalizedAd."});
+  callHost(kRefuseNonpersonalizedAd, "Call refuseNonPersonalizedAd().", "error refuseNonPersonalizedAd.");
 }
 
 void ConsentHelper::acceptNonpersonalizedAdAtSettings() {
-  callHost({"acceptNonpersonalizedAd", "Call acceptNonpersonalizedAd().", "error acceptNonpersonalizedAd."});
+  callHost(kAcceptNonpersonalizedAd, "Call acceptNonpersonalizedAd().", "error acceptNonpersonalizedAd.");
 }
 
 void ConsentHelper::refuseNonpersonalizedAdAtSettings() {
-  callHost({"refuseNonpersonalizedAdAtStg", "Call refuseNonpersonalizedAdAtStg().",
-            "error refuseNonpersonalizedAdAtStg."});
+  callHost(kRefuseNonpersonalizedAdAtStg, "Call refuseNonpersonalizedAdAtStg().",
+           "error refuseNonpersonalizedAdAtStg.");
 }
 
 }  // namespace tindrakel

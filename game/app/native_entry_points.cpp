@@ -1,5 +1,5 @@
-// The host's three calls into the game; jni_entry_points.cpp exports them
-// to the Android host activity.
+// The host's three calls into the game; android/jni_entry_points.cpp exports
+// them to the Android host activity.
 #include "game/app/native_entry_points.h"
 
 #include "game/app/tindrakel_manager.h"

@@ -19,7 +19,8 @@ inline constexpr const char* EMPTY_RESULTS_RECORD = "----------_000_000000";
 inline constexpr const char* MISSING_RESULTS_RECORD = "---------------_000_000000";
 
 // The low line separates a record's fields, so a team name carries the
-// full-width one ("＿", U+FF3F) in its place.
+// full-width one ("＿", U+FF3F) in its place: the set-up scene replaces it
+// in every name it hands on, typed or stored.
 std::string replaceLowLines(std::string_view name);
 
 // The record of a row: the format "%s_%03d_%06d".

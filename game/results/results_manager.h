@@ -32,7 +32,8 @@ class ResultsManager : public engine::Ref {
   void getResultsDataVec(std::vector<ResultsData>* list) const;
   // Ranks the result into the rows as stored now (above every row with an
   // equal score; not kept when every row scores higher) and stores all ten
-  // rows; the manager's rows are then those ten.
+  // rows; the manager's rows are then those ten. The name holds no ASCII
+  // low line: the set-up scene replaced every one (results_data.h).
   void addDataToResults(const std::string& teamName, int32_t players, int32_t score);
 
  private:

@@ -13,7 +13,7 @@
 
 #include "desktop/window_icon.h"
 #include "desktop/window_placement.h"
-#include "tests/desktop/window_fixture.h"
+#include "tests/support/desktop/window_fixture.h"
 
 namespace e2e {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "host/tilt_shape.h"
 #include "engine/ui/scroll_view.h"
-#include "tests/desktop/window_fixture.h"
+#include "tests/support/desktop/window_fixture.h"
 
 namespace e2e {
 namespace {
@@ -163,6 +163,21 @@ TEST_F(WindowLoopTest, TheMouseWheelScrollsTheListUnderThePointer) {
 TEST_F(WindowLoopTest, EndingTheAppEndsTheLoop) {
   engine::Device::endApplication();
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
+}
+
+TEST(WindowPointTest, AScaledWindowMapsBackToFramePixels) {
+  const engine::Size frame{720, 1280};
+  // Half size, same aspect.
+  engine::Vec2 p = desktop::windowPointToFrame({180, 320}, {360, 640}, frame);
+  EXPECT_FLOAT_EQ(p.x, 360);
+  EXPECT_FLOAT_EQ(p.y, 640);
+  // A wider window shows the frame centred with bars at the sides.
+  engine::Vec2 left = desktop::windowPointToFrame({140, 0}, {640, 640}, frame);
+  EXPECT_FLOAT_EQ(left.x, 0);
+  EXPECT_FLOAT_EQ(left.y, 0);
+  engine::Vec2 back = desktop::framePointToWindow({720, 1280}, {640, 640}, frame);
+  EXPECT_FLOAT_EQ(back.x, 500);
+  EXPECT_FLOAT_EQ(back.y, 640);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/http_client.h"
-#include "engine/platform/http_worker.h"
+#include "engine/backend/http_worker.h"
 
 extern "C" {
 // http_fetch.js. Transfers are keyed by their worker, so two clients never

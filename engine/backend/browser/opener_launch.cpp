@@ -1,6 +1,6 @@
 // The browser as the system's opener: a new browsing context that gets no
 // handle on this page (noopener).
-#include "engine/platform/opener_launch.h"
+#include "engine/backend/opener_launch.h"
 
 #include <emscripten.h>
 

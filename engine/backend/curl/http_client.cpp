@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/platform/http_worker.h"
+#include "engine/backend/http_worker.h"
 
 namespace engine {
 namespace {

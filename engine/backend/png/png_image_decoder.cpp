@@ -4,7 +4,7 @@
 // calls, so any thread may decode at any time.
 #include <png.h>
 
-#include "engine/render/image_decoder.h"
+#include "engine/backend/image_decoder.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // The desktop's opener (xdg-open), started with an argument vector, never
 // through a shell, and not waited for.
-#include "engine/platform/opener_launch.h"
+#include "engine/backend/opener_launch.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

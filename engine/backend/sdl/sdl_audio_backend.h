@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/audio_engine.h"
+#include "engine/backend/audio_backend.h"
 
 struct Mix_Chunk;
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/platform/view.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/log.h"
-#include "engine/render/text_rasteriser.h"
+#include "engine/backend/text_rasteriser.h"
 
 namespace engine {
 namespace {

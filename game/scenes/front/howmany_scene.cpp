@@ -45,7 +45,10 @@ bool HowmanyScene::init() {
   if (!initScene("howmanyScene") || !attachSession()) return false;
   players = 0;
   prepared = false;
-  teamName = engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME);
+  // A stored name the team never edits leaves this scene as a typed one
+  // does, without the low line that separates the fields of a result.
+  teamName =
+      replaceLowLines(engine::SettingsStore::shared().getStringForKey(KEY_TEAM_NAME, DEFAULT_TEAM_NAME));
   registerBackKeyListener();
   return createViews();
 }

@@ -13,7 +13,7 @@
 
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
-#include "engine/platform/recording_audio_backend.h"
+#include "tests/support/recording_audio_backend.h"
 
 extern char** environ;
 
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::AudioEngine;
-using engine::RecordingAudioBackend;
+using testing_support::RecordingAudioBackend;
 
 struct LogCapture {
   LogCapture() : previous(engine::setLogSink([this](std::string_view line) { lines.emplace_back(line); })) {}

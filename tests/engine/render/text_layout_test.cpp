@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/text_rasteriser.h"
+#include "engine/backend/text_rasteriser.h"
 
 namespace {
 

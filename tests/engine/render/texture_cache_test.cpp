@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/platform/file_utils.h"
-#include "engine/render/image_decoder.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/image_decoder.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_files.h"

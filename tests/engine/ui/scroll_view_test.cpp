@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/renderer.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/menu.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/host_class.h"
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "game/app/consent_helper.h"
-#include "game/app/native_entry_points.h"
-#include "game/app/settings_keys.h"
+#include "engine/core/ref_ptr.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
+#include "engine/ui/menu_item.h"
+#include "game/app/consent_helper.h"
+#include "game/app/native_entry_points.h"
+#include "game/app/settings_keys.h"
 #include "game/results/ranking_scene.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/main_scene.h"
@@ -326,6 +328,42 @@ TEST_P(PauseDuringSlideTest, IntoTheResultItsAnimationPausesAndLeavingItEndsTheG
   step(0.6);
   EXPECT_NE(runningLayerAs<tindrakel::RankingScene>(), nullptr);
   EXPECT_EQ(tindrakel::GameSettingsManager::existingInstance(), nullptr);
+}
+
+TEST_P(PauseDuringSlideTest, IntoAnyOtherSceneNothingHappens) {
+  startManager();
+  struct Case {
+    const char* layer;
+    engine::MenuItemSprite* (tindrakel::TitleScene::*button)() const;
+  };
+  const Case cases[] = {
+      {"howmanyScene", &tindrakel::TitleScene::getPlayBtn},
+      {"howtoScene", &tindrakel::TitleScene::getHowtoBtn},
+      {"settingScene", &tindrakel::TitleScene::getSettingsBtn},
+      {"rankingScene", &tindrakel::TitleScene::getResultsBtn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    runScene(tindrakel::TitleScene::createScene());
+    auto* title = runningLayerAs<tindrakel::TitleScene>();
+    ASSERT_NE(title, nullptr);
+    tap((title->*c.button)());
+    step(GetParam());
+    auto* slide = dynamic_cast<engine::TransitionScene*>(engine::Director::shared().getRunningScene());
+    ASSERT_NE(slide, nullptr);
+    engine::RefPtr<engine::Scene> arriving(slide->getInScene());
+    logs.clear();
+    tindrakel::pauseTK();
+    step(0.6);  // the slide ends
+    EXPECT_TRUE(logs.contains("Call receiveInterrupt()."));
+    // The scene that was sliding in is the one shown: no title came instead,
+    // and no dialog opened.
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), arriving.get());
+    ASSERT_NE(runningLayer(), nullptr);
+    EXPECT_EQ(runningLayer()->getName(), c.layer);
+    EXPECT_EQ(runningLayer()->getChildByName("alert"), nullptr);
+    engine::Director::shared().reset();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheTap, PauseDuringSlideTest, ::testing::Values(1.0 / 60, 0.1),

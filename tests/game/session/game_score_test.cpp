@@ -45,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"AFailureInTheMiddleCostsTheBonus", {C, F, C}, 3, 42.5f, 3, 2, false, 262},
         // 5 × 0.19 = 0.95 is truncated to 0.
         ScoreCase{"TheTimeBonusIsTruncated", {C}, 1, 0.19f, 1, 1, true, 120},
+        // 5 × 1.4 in single precision is 7 (in double precision 6.9999999, which truncates to 6).
+        ScoreCase{"TheTimeBonusIsSinglePrecision", {C}, 1, 1.4f, 1, 1, true, 127},
+        // Likewise 5 × 2.8 is 14, not 13.
+        ScoreCase{"TheTimeBonusIsSinglePrecisionWithAFailure", {C, F}, 2, 2.8f, 2, 1, false, 44},
         // 100 + 1500 + 100 + 50: the most a game can score.
         ScoreCase{"TenMissionsWithTheFullPoolAtLevelFive", std::vector<GameResult>(10, C), 10, 300, 5, 10,
                   true, 1750},

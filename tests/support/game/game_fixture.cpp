@@ -1,8 +1,11 @@
 #include "tests/support/game/game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
+#include "engine/scene/transition.h"
 
 namespace testing_support {
 namespace {
@@ -27,7 +30,7 @@ class TestDevice : public engine::DeviceBackend {
 void GameFixture::SetUp() {
   engine::EngineServices::Setup setup;
   setup.device = std::make_unique<TestDevice>(device);
-  auto audio = std::make_unique<engine::RecordingAudioBackend>();
+  auto audio = std::make_unique<testing_support::RecordingAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);
   setup.javaBridge = makeConsentHost(&consentStatus, &hostCalls);
@@ -55,6 +58,18 @@ engine::Node* GameFixture::runningLayer() const {
 
 void GameFixture::pressBack() {
   engine::Director::shared().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Back);
+}
+
+void GameFixture::tapRepeatedly(const engine::Node* button) {
+  ASSERT_NE(button, nullptr);
+  tap(button);
+  tap(button);
+  stepFrames(1);
+  engine::Scene* slide = engine::Director::shared().getRunningScene();
+  ASSERT_NE(dynamic_cast<engine::TransitionScene*>(slide), nullptr);
+  tap(button);
+  stepFrames(1);
+  EXPECT_EQ(engine::Director::shared().getRunningScene(), slide);
 }
 
 std::vector<std::string> GameFixture::playedSounds() const {

@@ -11,7 +11,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/platform/device.h"
-#include "engine/platform/recording_audio_backend.h"
+#include "tests/support/recording_audio_backend.h"
 #include "engine/scene/director.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/game/game_harness.h"
@@ -46,11 +46,15 @@ class GameFixture : public EngineFixture {
   // Node below the running layer by path.
   engine::Node* node(const std::string& path) const { return find(runningLayer(), path); }
   void pressBack();
+  // A player's double tap on a button that leaves the scene, and one tap
+  // more while the slide runs. Expects the slide the first tap started to be
+  // the only one; the test checks what the button did.
+  void tapRepeatedly(const engine::Node* button);
   // Sound names played so far (file name without folder and extension).
   std::vector<std::string> playedSounds() const;
   void clearPlayedSounds() { audio_->played.clear(); }
   // Everything the audio engine was asked (pause, resume and end counts too).
-  const engine::RecordingAudioBackend& audio() const { return *audio_; }
+  const testing_support::RecordingAudioBackend& audio() const { return *audio_; }
 
   TestDeviceState device;
   LogCapture logs;
@@ -60,7 +64,7 @@ class GameFixture : public EngineFixture {
 
  private:
   std::unique_ptr<GameHarness> harness_;
-  engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the engine services
+  testing_support::RecordingAudioBackend* audio_ = nullptr;  // owned by the engine services
 };
 
 }  // namespace testing_support

@@ -6,7 +6,7 @@
 #include "engine/event/acceleration.h"
 #include "engine/event/touch.h"
 #include "engine/platform/device.h"
-#include "engine/platform/in_process_java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
 #include "game/app/host_class.h"
@@ -39,13 +39,16 @@ engine::EngineServices::Setup quietSetup() {
 std::unique_ptr<engine::JavaBridge> makeConsentHost(const int* status, std::vector<std::string>* calls) {
   auto bridge = std::make_unique<engine::InProcessJavaBridge>();
   const std::string host = tindrakel::hostActivityClass();
-  bridge->addIntMethod(host, "getConsentStatus", "()I", [status, calls] {
-    if (calls) calls->push_back("getConsentStatus");
-    return *status;
-  });
-  for (const char* method : {"acceptNonpersonalizedAd", "refuseNonpersonalizedAd", "refuseNonpersonalizedAdAtStg"}) {
-    bridge->addVoidMethod(host, method, "()V", [method, calls] {
-      if (calls) calls->push_back(method);
+  bridge->addIntMethod(host, tindrakel::kGetConsentStatus.name, tindrakel::kGetConsentStatus.signature,
+                       [status, calls] {
+                         if (calls) calls->push_back(tindrakel::kGetConsentStatus.name);
+                         return *status;
+                       });
+  for (const tindrakel::HostMethod& method :
+       {tindrakel::kAcceptNonpersonalizedAd, tindrakel::kRefuseNonpersonalizedAd,
+        tindrakel::kRefuseNonpersonalizedAdAtStg}) {
+    bridge->addVoidMethod(host, method.name, method.signature, [name = method.name, calls] {
+      if (calls) calls->push_back(name);
     });
   }
   return bridge;

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/constants.h"
-#include "game/app/tindrakel_manager.h"
-#include "game/app/settings_keys.h"
+#include <vector>
+
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
 #include "engine/ui/menu_item.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
+#include "game/app/constants.h"
+#include "game/app/settings_keys.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/results/ranking_scene.h"
+#include "game/results/results_data.h"
+#include "game/results/results_manager.h"
+#include "game/scenes/play/result_scene.h"
 #include "game/session/game_settings_manager.h"
-#include "tests/support/game/game_fixture.h"
 #include "game/widgets/alert_layer.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace {
 
@@ -141,6 +148,41 @@ TEST_F(HowmanySceneTest, LowLinesBecomeFullWidthInTheBoxTheStoreAndThePanel) {
   EXPECT_EQ(engine::SettingsStore::shared().getStringForKey(tindrakel::KEY_TEAM_NAME, "?"), "a＿b＿c");
   EXPECT_EQ(GameSettingsManager::getInstance()->teamName, "a＿b＿c");
   EXPECT_EQ(prepText("teamNameLabel"), "a＿b＿c");
+}
+
+TEST_F(HowmanySceneTest, AStoredNameWithLowLinesIsHandedOnFullWidthWithoutEditing) {
+  engine::SettingsStore::shared().setStringForKey(tindrakel::KEY_TEAM_NAME, "a_b");
+  runScene(HowmanyScene::createScene());
+  EXPECT_EQ(box()->getText(), "a＿b");
+  EXPECT_EQ(scene()->getTeamName(), "a＿b");
+  choose(2);
+  tapOk();
+  ASSERT_TRUE(scene()->isPrepared());
+  EXPECT_EQ(prepText("teamNameLabel"), "a＿b");
+  EXPECT_EQ(GameSettingsManager::getInstance()->teamName, "a＿b");
+  EXPECT_EQ(engine::SettingsStore::shared().getStringForKey(tindrakel::KEY_TEAM_NAME, "?"), "a＿b");
+
+  // The game played, the result shows the name the ranking then shows, and
+  // the stored record still reads as three fields.
+  GameSettingsManager* session = GameSettingsManager::getInstance();
+  session->gameResults[0] = tindrakel::GameResult::Completed;
+  session->setRestGames(0);
+  runScene(tindrakel::ResultScene::createScene());
+  auto* result = runningLayerAs<tindrakel::ResultScene>();
+  ASSERT_NE(result, nullptr);
+  auto* shown =
+      dynamic_cast<engine::Label*>(result->getRScrollView()->getContainer()->getChildByName("teamNameLabel"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getString(), "a＿b");
+  runScene(tindrakel::RankingScene::createScene());
+  auto* ranked = dynamic_cast<engine::Label*>(node("containerLayer/baseSprt/team0Label"));
+  ASSERT_NE(ranked, nullptr);
+  EXPECT_EQ(ranked->getString(), "a＿b");
+  std::vector<tindrakel::ResultsData> rows;
+  tindrakel::ResultsManager::createResultsManager()->getResultsDataVec(&rows);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0].teamName, "a＿b");
+  EXPECT_EQ(rows[0].players, 2);
 }
 
 TEST_F(HowmanySceneTest, PreparationPanelShowsHeadCountMissionsAndTime) {

@@ -232,6 +232,33 @@ TEST_F(MainSceneTest, CompletingTheLastMissionLeadsToTheResult) {
   EXPECT_EQ(runningLayerName(), "resultScene");
 }
 
+TEST_F(MainSceneTest, ADoubleTapOnNextOrFinishLeavesOnce) {
+  struct Case {
+    int players;
+    int tag;
+    const char* next;
+  };
+  for (const Case& c :
+       {Case{4, MainScene::kNextTag, "missionScene"}, Case{2, MainScene::kEndTag, "resultScene"}}) {
+    SCOPED_TRACE(c.next);
+    startSession(c.players);
+    startPlay();
+    tap(bottomBtn());  // completed
+    ASSERT_EQ(bottomBtn()->getTag(), c.tag);
+    const int restGames = session().getRestGames();
+    clearPlayedSounds();
+    tapRepeatedly(bottomBtn());
+    // One button sound (the result greets with a sound of its own).
+    const std::vector<std::string> sounds = playedSounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button41"), 1);
+    finishTransition();
+    EXPECT_EQ(runningLayerName(), c.next);
+    EXPECT_EQ(session().getRestGames(), restGames);
+    EXPECT_EQ(session().gameResults[0], GameResult::Completed);
+    engine::Director::shared().reset();
+  }
+}
+
 TEST_F(MainSceneTest, AbortDialogDuringTheCountDownStopsItAndCancelStartsItAgain) {
   startSession(3);
   runScene(MainScene::createScene());
@@ -394,6 +421,38 @@ TEST_F(MainSceneTest, LayoutFollowsTheScreen) {
     EXPECT_FLOAT_EQ(ball.topWall().maxY(), area->getContentSize().height);
     EXPECT_FLOAT_EQ(ball.leftWall().size.width, 16 * r);
   }
+}
+
+TEST_F(MainSceneTest, AtRatioTwoTheWallsAreThickerButTheBallRollsNoFurther) {
+  relaunchOn({1080, 1920}, 3);
+  ASSERT_EQ(tindrakel::TindrakelManager::getInstance()->getRatio(), 2.0f);
+  startPlay();
+  const engine::Size area = node("playAreaSprt")->getContentSize();
+  const float t = 16 * 2;
+  const auto& ball = play()->getBallMotion();
+  struct Case {
+    const char* name;
+    engine::Rect wall, expected;
+  };
+  for (const Case& c : {Case{"left", ball.leftWall(), {0, t, t, area.height - 2 * t}},
+                        Case{"right", ball.rightWall(), {area.width - t, t, t, area.height - 2 * t}},
+                        Case{"top", ball.topWall(), {0, area.height - t, area.width, t}},
+                        Case{"bottom", ball.bottomWall(), {0, 0, area.width, t}}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(c.wall.minX(), c.expected.minX());
+    EXPECT_FLOAT_EQ(c.wall.minY(), c.expected.minY());
+    EXPECT_FLOAT_EQ(c.wall.size.width, c.expected.size.width);
+    EXPECT_FLOAT_EQ(c.wall.size.height, c.expected.size.height);
+  }
+  // The samples move the ball by the level's factor in play-area units, as
+  // at ratio one: the ratio does not multiply the motion.
+  ASSERT_EQ(session().gameLevel, 2);  // a factor of 0.15
+  const engine::Vec2 start = play()->getBallSprt()->getPosition();
+  for (int i = 0; i < 12; ++i) tilt(0.1, 0.05);
+  const engine::Vec2 now = play()->getBallSprt()->getPosition();
+  EXPECT_NEAR(now.x - start.x, 0.015 * 12 * 13 / 2, 1e-3);
+  EXPECT_NEAR(now.y - start.y, 0.0075 * 12 * 13 / 2, 1e-3);
+  EXPECT_EQ(play()->getPlayState(), PlayState::Playing);
 }
 
 TEST_F(MainSceneTest, FooterShowsTheMissionAndTheMissionCount) {

@@ -163,6 +163,17 @@ TEST_F(MissionSceneTest, OkStartsTheMission) {
   EXPECT_EQ(runningLayerName(), "mainScene");
 }
 
+TEST_F(MissionSceneTest, ADoubleTapOnOkStartsTheMissionOnce) {
+  startSession(3);
+  runScene(MissionScene::createScene());
+  clearPlayedSounds();
+  tapRepeatedly(runningLayerAs<MissionScene>()->getOkBtn());
+  finishTransition();
+  EXPECT_EQ(runningLayerName(), "mainScene");
+  EXPECT_EQ(playedSounds(), std::vector<std::string>{"button41"});
+  EXPECT_EQ(session().getRestGames(), 2);
+}
+
 TEST_F(MissionSceneTest, BackKeyAsksToAbortAndAgainCancels) {
   startSession(3);
   runScene(MissionScene::createScene());

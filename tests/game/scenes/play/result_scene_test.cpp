@@ -241,6 +241,19 @@ TEST_F(ResultSceneTest, HostPauseHidesTheAnimationForGoodAndTheEndButtonStillWor
   EXPECT_EQ(GameSettingsManager::getInstance()->getTotalGames(), 0);
 }
 
+TEST_F(ResultSceneTest, ADoubleTapOnEndLeadsToTheRankingOnce) {
+  startManager();
+  finishGame(3, {C, C}, 20, 2);
+  ResultScene* scene = showResult();
+  ASSERT_NE(scene, nullptr);
+  clearPlayedSounds();
+  tapRepeatedly(scene->getEndBtn());
+  EXPECT_EQ(playedSounds(), std::vector<std::string>{"button41"});
+  EXPECT_EQ(sceneAfterSlide(), "rankingScene");
+  // The session ended: the next request starts a fresh one.
+  EXPECT_EQ(GameSettingsManager::getInstance()->getTotalGames(), 0);
+}
+
 TEST_F(ResultSceneTest, BackKeyLeadsToTheTitleAndEndsTheSession) {
   startManager();
   finishGame(3, {C, C}, 20, 2);

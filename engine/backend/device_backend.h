@@ -1,0 +1,27 @@
+// What answers the game's questions about the device (language, platform,
+// opening an address, ending the application): the host's device
+// (host/host_device.h) on the desktop and the web, a desktop session's
+// defaults when the host chooses none (backend/default). The game asks
+// through Device (engine/platform/device.h).
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+enum class LanguageType { English, Japanese, Other };
+enum class TargetPlatform { Android, Desktop };
+
+class DeviceBackend {
+ public:
+  virtual ~DeviceBackend() = default;
+  virtual LanguageType language() const = 0;
+  virtual TargetPlatform targetPlatform() const = 0;
+  virtual bool openUrl(const std::string& url) = 0;
+  virtual void endApplication() = 0;
+};
+
+// English, Desktop, the system opener, and ending by raising the end flag.
+std::unique_ptr<DeviceBackend> makeHostDeviceBackend();
+
+}  // namespace engine

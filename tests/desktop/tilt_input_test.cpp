@@ -1,0 +1,235 @@
+// The desktop's key control, measured on the game's own ball physics: a
+// scripted player who only presses and releases arrow keys, through the
+// host's tilt input and its fixed-rate samples, stops a ball running at 100
+// units a second within a second and parks it within 20 units of a point,
+// at the slowest and fastest levels and at slow and fast frame rates.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "desktop/tilt_input.h"
+#include "host/tilt_shape.h"
+#include "engine/event/event_listener.h"
+#include "engine/scene/director.h"
+#include "game/scenes/play/ball_motion.h"
+#include "tests/support/desktop/headless_host.h"
+
+namespace e2e {
+namespace {
+
+using tindrakel::BallMotion;
+
+// The short play area, its walls and a ball, in design units.
+constexpr engine::Size kArea{620, 640};
+constexpr float kWall = 16;
+constexpr engine::Size kBall{52, 52};
+
+// Ball speed factor per level, as BallMotion documents it.
+double speedFactor(int level) { return (level + 1) / 20.0; }
+
+struct KeyEvent {
+  double atMs;
+  SDL_Scancode key;
+  bool down;
+};
+
+// The window's side of one frame after another: SDL's key events as they
+// happened, then the host's frame with its 60 Hz samples read from the tilt
+// input, each sample rolling the game's ball.
+class SteeringRig : host::TiltSampler {
+ public:
+  SteeringRig(desktop::DesktopHost& host, int level, double fps) : host_(host), frameMs_(1000 / fps) {
+    ball_.setArea(kArea, kWall);
+    ball_.setBallSize(kBall);
+    ball_.setGameLevel(level);
+    ball_.reset({kArea.width / 2, kArea.height / 2});
+    engine::Director& director = engine::Director::shared();
+    listener_ = engine::AccelerationListener::create(&SteeringRig::onSample, this);
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                         director.getRunningScene());
+  }
+  ~SteeringRig() { engine::Director::shared().getEventDispatcher().removeEventListener(listener_); }
+  SteeringRig(const SteeringRig&) = delete;
+  SteeringRig& operator=(const SteeringRig&) = delete;
+
+  // The ball already rolling at this velocity, in units a second.
+  void launch(engine::Vec2 unitsPerSecond, int level) {
+    const double perSample = speedFactor(level) * 60;
+    ball_.addSample(unitsPerSecond.x / perSample, unitsPerSecond.y / perSample);
+    step_ = unitsPerSecond * (1.0f / 60);
+  }
+
+  void press(SDL_Scancode key, double fromMs, double toMs) {
+    events_.push_back({fromMs, key, true});
+    events_.push_back({toMs, key, false});
+    std::sort(events_.begin(), events_.end(),
+              [](const KeyEvent& a, const KeyEvent& b) { return a.atMs < b.atMs; });
+  }
+
+  void frame() {
+    nowMs_ += frameMs_;
+    while (!events_.empty() && events_.front().atMs <= nowMs_) {
+      SDL_Event event{};
+      event.type = events_.front().down ? SDL_KEYDOWN : SDL_KEYUP;
+      event.key.state = events_.front().down ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.scancode = events_.front().key;
+      event.key.timestamp = static_cast<Uint32>(std::lround(events_.front().atMs));
+      tilt_.handleEvent(event);
+      events_.pop_front();
+    }
+    tilt_.startFrame(static_cast<Uint32>(std::lround(nowMs_)));
+    host_.runFrame(static_cast<float>(frameMs_ / 1000), *this);
+  }
+
+  double nowMs() const { return nowMs_; }
+  double frameMs() const { return frameMs_; }
+  // Whether a key of this axis is down now or still to be released.
+  bool pressing(SDL_Scancode a, SDL_Scancode b) const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [&](const KeyEvent& e) { return e.key == a || e.key == b; });
+  }
+  engine::Vec2 position() const { return ball_.position(); }
+  // Units a second, from the last sample's step.
+  engine::Vec2 velocity() const { return step_ * 60.0f; }
+  double speed() const { return std::hypot(velocity().x, velocity().y); }
+  bool burst() const { return burst_; }
+  int samples() const { return samples_; }
+
+ private:
+  engine::Acceleration readingAt(double fraction) override { return tilt_.readingAt(fraction, nullptr, {}); }
+
+  static void onSample(void* context, const engine::Acceleration& sample) {
+    auto* rig = static_cast<SteeringRig*>(context);
+    const engine::Vec2 before = rig->ball_.position();
+    if (rig->ball_.addSample(sample.x, sample.y) == BallMotion::Outcome::HitWall) rig->burst_ = true;
+    rig->step_ = rig->ball_.position() - before;
+    ++rig->samples_;
+  }
+
+  desktop::DesktopHost& host_;
+  engine::AccelerationListener* listener_ = nullptr;  // held by the dispatcher
+  desktop::TiltInput tilt_;
+  BallMotion ball_;
+  std::deque<KeyEvent> events_;
+  double frameMs_;
+  double nowMs_ = 1000;
+  engine::Vec2 step_;
+  bool burst_ = false;
+  int samples_ = 0;
+};
+
+// Watches the ball every frame and, per axis, presses the key that brings
+// its speed toward the one it wants, for as many samples as that takes: the
+// feel of a player who knows how hard a press pushes at this level.
+class KeyPlayer {
+ public:
+  KeyPlayer(SteeringRig& rig, int level)
+      : rig_(rig), unitsPerSample_(host::kKeyTilt * speedFactor(level) * 60) {}
+
+  // Toward `target`, or to a stop without one.
+  void act(std::optional<engine::Vec2> target) {
+    const engine::Vec2 at = rig_.position(), velocity = rig_.velocity();
+    axis(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, velocity.x, target ? wanted(target->x - at.x) : 0);
+    axis(SDL_SCANCODE_DOWN, SDL_SCANCODE_UP, velocity.y, target ? wanted(target->y - at.y) : 0);
+  }
+
+ private:
+  // The speed toward a point `distance` away that can still be braked in
+  // half the distance left, and no more than 120 units a second.
+  double wanted(double distance) const {
+    const double braking = unitsPerSample_ * 60;  // units a second, per second
+    const double speed = std::min(120.0, std::sqrt(2 * braking * std::fabs(distance) / 2));
+    return std::copysign(std::fabs(distance) < 2 ? 0 : speed, distance);
+  }
+
+  void axis(SDL_Scancode negative, SDL_Scancode positive, double speed, double wantedSpeed) {
+    if (rig_.pressing(negative, positive)) return;
+    const double change = wantedSpeed - speed;
+    const double samples = std::round(std::fabs(change) / unitsPerSample_);
+    if (samples < 1) return;
+    // Held half a sample longer than the samples it is meant for, so that
+    // where the samples fall in the frame cannot cost one.
+    const double from = rig_.nowMs();
+    rig_.press(change < 0 ? negative : positive, from, from + (samples + 0.5) * 1000 / 60);
+  }
+
+  SteeringRig& rig_;
+  double unitsPerSample_;
+};
+
+struct SteeringCase {
+  int level;
+  double fps;
+};
+
+class KeySteeringTest : public HeadlessHostTest, public ::testing::WithParamInterface<SteeringCase> {};
+
+TEST_P(KeySteeringTest, KeysStopTheBallWithinASecondAndParkItNearAPoint) {
+  const SteeringCase c = GetParam();
+  SteeringRig rig(*host, c.level, c.fps);
+  KeyPlayer player(rig, c.level);
+  rig.launch({100, 0}, c.level);
+  const double start = rig.nowMs();
+
+  while (rig.speed() >= 5 && rig.nowMs() - start < 3000) {
+    player.act(std::nullopt);
+    rig.frame();
+  }
+  EXPECT_LT(rig.speed(), 5);
+  EXPECT_LE(rig.nowMs() - start, 1000) << "stopping took too long";
+  // Sixty samples a second of game time, whatever the frame rate.
+  EXPECT_NEAR(rig.samples(), (rig.nowMs() - start) * 60 / 1000, 2);
+
+  const engine::Vec2 target{kArea.width / 2 - 150, kArea.height / 2 - 180};
+  auto away = [&] { return std::hypot(rig.position().x - target.x, rig.position().y - target.y); };
+  const double parking = rig.nowMs();
+  while (!(away() <= 20 && rig.speed() < 5) && rig.nowMs() - parking < 15000 && !rig.burst()) {
+    player.act(target);
+    rig.frame();
+  }
+  while (rig.pressing(SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT) ||
+         rig.pressing(SDL_SCANCODE_DOWN, SDL_SCANCODE_UP))
+    rig.frame();
+  // Parked: hands off the keys for a second, the ball stays put.
+  for (double idle = rig.nowMs(); rig.nowMs() - idle < 1000;) rig.frame();
+  EXPECT_FALSE(rig.burst());
+  EXPECT_LE(away(), 20) << "ball at " << rig.position().x << ", " << rig.position().y;
+  EXPECT_LT(rig.speed(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndFrameRates, KeySteeringTest,
+                         ::testing::Values(SteeringCase{1, 26}, SteeringCase{1, 60}, SteeringCase{1, 144},
+                                           SteeringCase{5, 26}, SteeringCase{5, 60}, SteeringCase{5, 144},
+                                           SteeringCase{2, 60}),
+                         [](const ::testing::TestParamInfo<SteeringCase>& info) {
+                           return "Level" + std::to_string(info.param.level) + "At" +
+                                  std::to_string(static_cast<int>(info.param.fps)) + "Fps";
+                         });
+
+using KeyPressTest = HeadlessHostTest;
+
+// A quarter-second press gives the ball the same speed at any frame rate.
+TEST_F(KeyPressTest, GivesTheSameSpeedAtAnyFrameRate) {
+  std::optional<double> at60;
+  for (double fps : {60.0, 26.0, 144.0}) {
+    SCOPED_TRACE(fps);
+    SteeringRig rig(*host, 2, fps);
+    rig.press(SDL_SCANCODE_RIGHT, rig.nowMs() + 5, rig.nowMs() + 255);
+    for (double end = rig.nowMs() + 500; rig.nowMs() < end;) rig.frame();
+    if (!at60) at60 = rig.velocity().x;
+    // Within one sample's push (and the ball's float rounding) of the 60 fps
+    // speed, which is 15 samples of the key's tilt.
+    const double push = host::kKeyTilt * speedFactor(2) * 60;
+    EXPECT_NEAR(rig.velocity().x, *at60, push * 1.01);
+    EXPECT_NEAR(*at60, 15 * push, 0.01 * push);
+    EXPECT_EQ(rig.velocity().y, 0);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
