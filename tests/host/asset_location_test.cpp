@@ -78,7 +78,7 @@ TEST(AssetLocationTest, InstalledAssetsBesideTheProgramComeBeforeTheBuildsOwn) {
 TEST(AssetLocationTest, TheRunningProgramsFolderIsKnown) {
   const std::string folder = host::executableDir();
   ASSERT_FALSE(folder.empty());
-  EXPECT_TRUE(fs::exists(fs::path(folder) / "desktop_tests")) << folder;
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "host_tests")) << folder;
 }
 
 }  // namespace
