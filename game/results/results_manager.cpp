@@ -73,7 +73,7 @@ void ResultsManager::addDataToResults(const std::string& teamName, int32_t playe
     if (std::vector<ResultsData> latest; readStoredRows(latest)) resultsDataVec = std::move(latest);
     for (auto it = resultsDataVec.begin(); it != resultsDataVec.end(); ++it) {
       if (it->score <= score) {
-        resultsDataVec.insert(it, ResultsData{teamName, players, score});
+        resultsDataVec.insert(it, ResultsData{replaceLowLines(teamName), players, score});
         resultsDataVec.pop_back();
         break;
       }

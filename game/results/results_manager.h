@@ -32,8 +32,9 @@ class ResultsManager : public engine::Ref {
   void getResultsDataVec(std::vector<ResultsData>* list) const;
   // Ranks the result into the rows as stored now (above every row with an
   // equal score; not kept when every row scores higher) and stores all ten
-  // rows; the manager's rows are then those ten. The name holds no ASCII
-  // low line: the set-up scene replaced every one (results_data.h).
+  // rows; the manager's rows are then those ten. The set-up scene already
+  // replaced every ASCII low line of the name (results_data.h); the store
+  // replaces any that still reach it, so a record always keeps three fields.
   void addDataToResults(const std::string& teamName, int32_t players, int32_t score);
 
  private:

@@ -209,6 +209,15 @@ TEST_F(ResultsStoreTest, AFullWidthLowLineRoundTrips) {
   expectRow(loadRows()[0], "a＿b＿c", 4, 350);
 }
 
+TEST_F(ResultsStoreTest, AnAsciiLowLineThatReachesTheStoreIsStoredFullWidthSoTheRecordSurvives) {
+  startManager();
+  ResultsManager::createResultsManager()->addDataToResults("a_b", 4, 350);
+  EXPECT_EQ(storedResultsRecord(0), "a＿b_004_000350");
+  std::vector<ResultsData> rows = loadRows();
+  ASSERT_EQ(rows.size(), 10u);
+  expectRow(rows[0], "a＿b", 4, 350);
+}
+
 TEST_F(ResultsStoreTest, RowsAreAppendedToTheCallersList) {
   startManager();
   std::vector<ResultsData> rows{ResultsData{"mine", 1, 1}};
