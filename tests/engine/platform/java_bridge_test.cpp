@@ -8,6 +8,7 @@
 #include "engine/backend/jni/jni_host.h"
 #include "engine/backend/jni/jni_java_bridge.h"
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/in_process_java_bridge.h"
 
 #ifndef TK_TEST_JAVA_CLASSES
@@ -138,6 +139,7 @@ TEST_F(JniJavaBridgeTest, AttachesAThreadThatIsNotYetAttached) {
 }
 
 TEST_F(JniJavaBridgeTest, SharedBridgeCanBeTheJniOne) {
+  engine::EngineServices services;
   engine::JavaBridge::setShared(std::make_unique<JniJavaBridge>(engine::jniJavaVM()));
   int result = 0;
   EXPECT_TRUE(engine::JavaBridge::shared()->callStaticIntMethod(kHost, "answer", "()I", result));
@@ -190,6 +192,7 @@ TEST(InProcessJavaBridgeTest, AMethodMayRemoveItselfWhileRunning) {
 }
 
 TEST(JavaBridgeTest, DefaultSharedBridgeHasNoMethods) {
+  engine::EngineServices services;
   engine::JavaBridge::setShared(nullptr);
   int result = 5;
   EXPECT_FALSE(engine::JavaBridge::shared()->callStaticIntMethod("a/B", "c", "()I", result));
