@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "game/app/host_api.h"
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
 #include "host/consent_host.h"
 #include "host/node_dump.h"
-#include "host/primary_button.h"
 #include "engine/scene/node.h"
+#include "engine/ui/menu_item.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/session/game_settings_manager.h"
 
@@ -56,7 +57,7 @@ void GameHooks::purgeTextures() { tindrakel::removeUnusedTextures(); }
 
 bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
 
-engine::Node* GameHooks::primaryButton() const { return host::primaryButton(); }
+engine::Node* GameHooks::primaryButton() const { return tindrakel::primaryButtonOf(shownLayer()); }
 
 // The walled area of the play screen.
 std::optional<engine::Rect> GameHooks::playArea() const {

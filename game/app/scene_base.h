@@ -57,6 +57,9 @@ class SceneBase : public engine::Layer {
   virtual void onHostPause() {}
   // The host asks for the ad-consent dialog; only the disclaimer shows it.
   virtual void onConsentRequest() {}
+  // The screen's main button, which the host's Return key presses while no
+  // dialog is shown (host_api.h); null where the screen has none.
+  virtual engine::MenuItem* primaryButton() const { return nullptr; }
 
  protected:
   // Creation steps 1 to 3: initialise the layer, name it, get the app manager

@@ -48,6 +48,8 @@ class MainScene : public SceneBase {
   void update(float dt) override;
 
   void bottomBtnAction(engine::Ref* sender);
+  // Done, then next.
+  engine::MenuItem* primaryButton() const override { return getBottomBtn(); }
   void topBtnAction(engine::Ref* sender);
   // The host paused the app: the abort dialog without the click sound.
   void pauseMainScene();
