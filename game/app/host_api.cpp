@@ -3,6 +3,8 @@
 #include "engine/ui/menu_item.h"
 #include "engine/ui/touch_rules.h"
 #include "game/app/scene_base.h"
+#include "game/net/load_new_version_from_xml_manager.h"
+#include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 
 namespace tindrakel {
@@ -37,7 +39,24 @@ engine::MenuItem* pressable(engine::MenuItem* item, const engine::Node* layer) {
   return nullptr;
 }
 
+// SplitMix64: a reproducible stream of well-mixed seeds from one number.
+GameSettingsManager::SeedSource seededSource(uint64_t seed) {
+  return [state = seed]() mutable {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+  };
+}
+
 }  // namespace
+
+void useMissionSeed(std::optional<uint64_t> seed) {
+  GameSettingsManager::setSeedSource(seed ? seededSource(*seed) : nullptr);
+}
+
+void useVersionUrl(const std::string& url) { LoadNewVersionFromXmlManager::setURL(url); }
 
 engine::MenuItem* primaryButtonOf(engine::Node* layer) {
   if (!layer) return nullptr;
@@ -45,6 +64,11 @@ engine::MenuItem* primaryButtonOf(engine::Node* layer) {
   if (findDialog(layer, dialogButton)) return pressable(dialogButton, layer);
   const auto* screen = dynamic_cast<const SceneBase*>(layer);
   return screen ? pressable(screen->primaryButton(), layer) : nullptr;
+}
+
+std::optional<engine::Rect> playAreaOf(const engine::Node* layer) {
+  const auto* screen = dynamic_cast<const SceneBase*>(layer);
+  return screen ? screen->playArea() : std::nullopt;
 }
 
 }  // namespace tindrakel
