@@ -18,7 +18,7 @@
 namespace engine {
 class Renderer;
 class SdlRenderer;
-}
+}  // namespace engine
 
 namespace host {
 
