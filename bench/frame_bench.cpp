@@ -5,6 +5,7 @@
 #include "bench/support/alloc_counter.h"
 #include "engine/action/basic_actions.h"
 #include "engine/event/event_listener.h"
+#include "engine/platform/engine_services.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 
@@ -19,7 +20,6 @@ void onSample(void* context, const engine::Acceleration& a) { *static_cast<doubl
 
 void buildScene(double& sink) {
   engine::Director& director = engine::Director::shared();
-  director.reset();
   director.getView().setFrameSize(720, 1280);
   director.getView().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
   engine::Scene* scene = engine::Scene::create();
@@ -45,6 +45,7 @@ void buildScene(double& sink) {
 }
 
 void BM_Frame200Nodes(benchmark::State& state) {
+  engine::EngineServices services;
   double sink = 0;
   buildScene(sink);
   engine::Director& director = engine::Director::shared();
@@ -57,7 +58,6 @@ void BM_Frame200Nodes(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(counter.allocations()) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(sink);
-  director.reset();
 }
 BENCHMARK(BM_Frame200Nodes);
 

@@ -43,15 +43,17 @@ int main() {
     std::fprintf(stderr, "memory_bench: %s\n", SDL_GetError());
     return bench::exitStatus(bench::Outcome::Failed);
   }
-  engine::Director& director = engine::Director::shared();
+  // The engine's services and the renderer belong to the baseline; the game
+  // starts after it is taken.
+  testing_support::GameHarness harness(TK_TEST_ASSETS, testing_support::GameHarness::quietSetup());
+  engine::Director& director = harness.services().director();
   director.getView().setFrameSize(kFrame.width, kFrame.height);
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
   if (!renderer) return bench::exitStatus(bench::Outcome::Failed);
   const double baseline = statusBytes("VmRSS:");
 
-  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
   bench::GameReplay replay(harness);
-  if (!harness.ready() || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
+  if (!harness.start(kFrame) || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
   director.setRenderer(renderer.get());
   size_t peakDecoded = 0;
   size_t peakVariants = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_manager.h"
 
@@ -28,6 +29,7 @@ double percentile(std::vector<double> samples, double fraction) {
 }
 
 void BM_StoreResult(benchmark::State& state) {
+  engine::EngineServices services;
   std::string folder = (fs::temp_directory_path() / "tk-results-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) {
     state.SkipWithError("no temporary folder");

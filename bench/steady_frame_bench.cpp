@@ -18,6 +18,7 @@
 #include "bench/support/game_replay.h"
 #include "bench/support/screens.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -99,7 +100,6 @@ bool measureSteady(const std::string& name, const engine::SdlRenderer& renderer,
 // pictures over a colour layer.
 bool buildEngineScene() {
   engine::Director& director = engine::Director::shared();
-  director.reset();
   director.getView().setFrameSize(kFrame.width, kFrame.height);
   director.getView().setDesignResolutionSize(640, 960, engine::ResolutionPolicy::FixedWidth);
   engine::FileUtils::shared().setResourceRoot(TK_TEST_ASSETS);
@@ -148,6 +148,7 @@ bool buildEngineScene() {
 }
 
 bench::Outcome engineScene() {
+  engine::EngineServices services;
   if (!buildEngineScene()) {
     std::fprintf(stderr, "steady_frame_bench: cannot build the engine scene\n");
     return bench::Outcome::Failed;
@@ -159,7 +160,6 @@ bench::Outcome engineScene() {
   for (int i = 0; i < 120; ++i) director.mainLoop(1.0f / 60);
   const bool met = measureSteady("engine scene", *renderer, false);
   director.setRenderer(nullptr);
-  director.reset();
   return bench::outcomeOf(met);
 }
 

@@ -90,7 +90,6 @@ DesktopHost::DesktopHost(const host::Options& options, host::AppHooks& hooks)
 
 DesktopHost::~DesktopHost() {
   lifecycle_.end();
-  controls_.reset();
   renderer_.reset();
   if (window_) {
     savePlacement();
@@ -109,10 +108,11 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   openSettings();
   if (!openHttp(error)) return result;
   if (window_) {
-    controls_ = std::make_unique<ControlsOverlay>(*renderer_);
+    auto controls = std::make_unique<ControlsOverlay>(*renderer_);
+    controls_ = controls.get();
     // A fresh install shows its player the controls.
     controls_->setShown(firstRun_);
-    director.setRenderer(controls_.get());
+    lifecycle_.setOverlay(std::move(controls));
   } else if (options_.drawEveryFrame) {
     // Headless, nothing shows a frame until a command needs its pixels, so
     // frames are drawn only then (saveScreenshot), unless asked for all.

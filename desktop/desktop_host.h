@@ -69,7 +69,7 @@ class DesktopHost : public host::AutomationHost {
   // No window placement was kept yet: the first run of a fresh install.
   bool firstRun() const { return firstRun_; }
   // The strip of controls over the window's frames (null headless).
-  ControlsOverlay* controls() const { return controls_.get(); }
+  ControlsOverlay* controls() const { return controls_; }
 
   const host::Options& options() const { return options_; }
   host::AppHooks& hooks() override { return lifecycle_.app(); }
@@ -94,7 +94,7 @@ class DesktopHost : public host::AutomationHost {
   host::Lifecycle lifecycle_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
-  std::unique_ptr<ControlsOverlay> controls_;
+  ControlsOverlay* controls_ = nullptr;  // owned by the life cycle
   WindowPlacement placement_;
   bool placementKept_ = false;  // the settings folder can hold the placement
   bool firstRun_ = false;

@@ -1,31 +1,14 @@
 #include "host/game_hooks.h"
 
-#include <cstdint>
-
+#include "game/app/host_api.h"
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
 #include "host/consent_host.h"
 #include "host/node_dump.h"
-#include "host/primary_button.h"
 #include "engine/scene/node.h"
-#include "game/net/load_new_version_from_xml_manager.h"
-#include "game/session/game_settings_manager.h"
+#include "engine/ui/menu_item.h"
 
 namespace host {
-namespace {
-
-// SplitMix64: a reproducible stream of well-mixed seeds from one number.
-tindrakel::GameSettingsManager::SeedSource seededSource(uint64_t seed) {
-  return [state = seed]() mutable {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
-  };
-}
-
-}  // namespace
 
 GameHooks::GameHooks(const Options& options)
     : options_(options), app_(std::make_unique<tindrakel::GameApplication>()) {}
@@ -39,8 +22,8 @@ engine::ContextAttributes GameHooks::contextAttributes() {
 
 bool GameHooks::start() {
   installConsentHost(tindrakel::hostActivityClass(), options_.consentStatus);
-  if (options_.seed) tindrakel::GameSettingsManager::setSeedSource(seededSource(*options_.seed));
-  if (!options_.versionUrl.empty()) tindrakel::LoadNewVersionFromXmlManager::setURL(options_.versionUrl);
+  if (options_.seed) tindrakel::useMissionSeed(options_.seed);
+  if (!options_.versionUrl.empty()) tindrakel::useVersionUrl(options_.versionUrl);
   return app_->applicationDidFinishLaunching();
 }
 
@@ -56,24 +39,14 @@ void GameHooks::purgeTextures() { tindrakel::removeUnusedTextures(); }
 
 bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
 
-engine::Node* GameHooks::primaryButton() const { return host::primaryButton(); }
+engine::Node* GameHooks::primaryButton() const { return tindrakel::primaryButtonOf(shownLayer()); }
 
-// The walled area of the play screen.
-std::optional<engine::Rect> GameHooks::playArea() const {
-  const engine::Node* layer = shownLayer();
-  if (!layer || layer->getName() != "mainScene") return std::nullopt;
-  const engine::Node* area = layer->getChildByName("playAreaSprt");
-  if (!area) return std::nullopt;
-  const engine::Size& size = area->getContentSize();
-  const engine::Vec2 low = area->convertToWorldSpace({0, 0});
-  const engine::Vec2 high = area->convertToWorldSpace({size.width, size.height});
-  return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
+std::optional<engine::Rect> GameHooks::playArea() const { return tindrakel::playAreaOf(shownLayer()); }
 
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();
-  tindrakel::GameSettingsManager::setSeedSource(nullptr);
+  tindrakel::useMissionSeed(std::nullopt);
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "host/frame_capture.h"
 
@@ -54,6 +55,11 @@ void Lifecycle::hostPause() {
   app_.pause();
 }
 
+void Lifecycle::setOverlay(std::unique_ptr<engine::Renderer> overlay) {
+  overlay_ = std::move(overlay);
+  services_->director().setRenderer(overlay_.get());
+}
+
 bool Lifecycle::saveScreenshot(const std::string& path, std::string& error) {
   if (!screen_) {
     error = "nothing to draw with";
@@ -70,6 +76,10 @@ void Lifecycle::end() {
     services_->director().reset();
   }
   app_.end();
+  if (overlay_) {
+    services_->director().setRenderer(nullptr);
+    overlay_.reset();
+  }
   services_.reset();
 }
 

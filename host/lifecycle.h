@@ -16,8 +16,9 @@
 #include "host/tilt_shape.h"
 
 namespace engine {
+class Renderer;
 class SdlRenderer;
-}
+}  // namespace engine
 
 namespace host {
 
@@ -71,12 +72,16 @@ class Lifecycle {
 
   // What screenshots read back (null: nothing to draw with).
   void setScreen(engine::SdlRenderer* renderer) { screen_ = renderer; }
+  // A renderer laid over the screen that the director draws through (the
+  // window's strip of controls). It may hold nodes of its own, so it goes
+  // after the application, while the engine still stands.
+  void setOverlay(std::unique_ptr<engine::Renderer> overlay);
   // Draws the current frame and writes it as a PNG of the frame's size.
   bool saveScreenshot(const std::string& path, std::string& error);
 
   // The teardown, once: no HTTP answer may reach a scene that is going away,
   // the scenes go before the application that made them, the application
-  // before the services it used. Whatever drew the pictures (the screen)
+  // and the overlay before the services they used. Whatever drew the pictures (the screen)
   // must still exist here; the host closes it afterwards.
   void end();
 
@@ -86,6 +91,7 @@ class Lifecycle {
   HostInput input_;
   std::unique_ptr<engine::EngineServices> services_;
   engine::SdlRenderer* screen_ = nullptr;
+  std::unique_ptr<engine::Renderer> overlay_;
   SampleClock sampleClock_;
   double gameTime_ = 0;
   bool inBackground_ = false;

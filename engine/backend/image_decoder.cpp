@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/platform/engine_services.h"
 #include "engine/platform/memory_release.h"
 
 namespace engine {
@@ -76,10 +77,6 @@ bool DecodedPixels::isOpaque() const {
   return true;
 }
 
-ImageDecoder& ImageDecoder::shared() {
-  // Never destroyed: a worker may still be decoding while statics go.
-  static ImageDecoder* decoder = makePlatformImageDecoder().release();
-  return *decoder;
-}
+ImageDecoder& ImageDecoder::shared() { return EngineServices::current().images(); }
 
 }  // namespace engine

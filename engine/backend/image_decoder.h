@@ -60,7 +60,7 @@ class ImageDecoder {
   // never depends on which thread decoded.
   virtual DecodedPixels decode(const std::string& fullPath, std::string& error) = 0;
 
-  // The platform's decoder, made on first use and kept for the process.
+  // The engine services' decoder (engine/platform/engine_services.h).
   static ImageDecoder& shared();
 };
 

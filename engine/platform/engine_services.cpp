@@ -1,6 +1,9 @@
 #include "engine/platform/engine_services.h"
 
+#include <cassert>
+
 #include "engine/core/autorelease_pool.h"
+#include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
@@ -8,6 +11,7 @@
 #include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/font_cache.h"
+#include "engine/backend/image_decoder.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
@@ -30,7 +34,8 @@ EngineServices::EngineServices(Setup setup) : outer_(innermost) {
   setSoundPath(nullptr);
   setJavaBridge(std::move(setup.javaBridge));
   http_ = std::make_unique<HttpClient>();
-  textures_ = std::make_unique<TextureCache>();
+  images_ = makePlatformImageDecoder();
+  textures_ = std::make_unique<TextureCache>(*images_);
   spriteFrames_ = std::make_unique<SpriteFrameCache>();
   fonts_ = std::make_unique<FontCache>();
   director_ = std::make_unique<Director>();
@@ -55,9 +60,15 @@ EngineServices::~EngineServices() {
 
 EngineServices& EngineServices::current() {
   if (innermost) return *innermost;
-  // Never destroyed: objects released during static destruction still reach it.
-  static EngineServices* fallback = new EngineServices();
-  return *fallback;
+  assert(!"the engine was used before a host made its services");
+  // A release build says so once and goes on with services of its own, so
+  // a player's game does not stop; they are never destroyed, as objects
+  // released during static destruction may still reach them.
+  static EngineServices* unowned = [] {
+    log("EngineServices: the engine was used before a host made its services.");
+    return new EngineServices();
+  }();
+  return *unowned;
 }
 
 void EngineServices::setDevice(std::unique_ptr<DeviceBackend> device) {

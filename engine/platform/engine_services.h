@@ -1,13 +1,14 @@
 // The one owner of the engine's global state: the director (with its
 // scheduler, actions, events and view), the texture, sprite-frame and font
 // caches, the asset search paths, the settings store, the sound backend, the
-// HTTP client, the device and the Java bridge.
+// HTTP client, the picture decoder, the device and the Java bridge.
 //
 // A host (the desktop program, a test fixture, a benchmark's harness) makes
 // one. While it lives, every X::shared() and the static fronts (AudioEngine,
 // Device) answer from it; when it goes, everything it made goes with it, in
-// the reverse order, and the next one starts as a fresh process would. A
-// process that makes none is served by a default one that lives to the end.
+// the reverse order, and the next one starts as a fresh process would.
+// Reaching the engine while none lives is the host's error: a debug build
+// stops at it, a release build logs it once.
 // Main thread only; services made inside another's lifetime stack on it.
 //
 // The backends, by interface (engine/backend/*.h): what each build uses,
@@ -49,6 +50,7 @@ class Director;
 class FileUtils;
 class FontCache;
 class HttpClient;
+class ImageDecoder;
 class SettingsStore;
 class SpriteFrameCache;
 class TextureCache;
@@ -72,7 +74,7 @@ class EngineServices {
   EngineServices(const EngineServices&) = delete;
   EngineServices& operator=(const EngineServices&) = delete;
 
-  // The innermost living services, or the process-long default.
+  // The innermost living services.
   static EngineServices& current();
 
   Director& director() { return *director_; }
@@ -80,6 +82,7 @@ class EngineServices {
   SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
   FontCache& fonts() { return *fonts_; }
   FileUtils& files() { return *files_; }
+  ImageDecoder& images() { return *images_; }
   SettingsStore& store() { return *store_; }
   HttpClient& http() { return *http_; }
 
@@ -109,6 +112,8 @@ class EngineServices {
   std::function<std::string(const std::string&)> soundPath_;
   std::unique_ptr<JavaBridge> javaBridge_;
   std::unique_ptr<HttpClient> http_;
+  // The picture decoder outlives the texture cache whose worker uses it.
+  std::unique_ptr<ImageDecoder> images_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SpriteFrameCache> spriteFrames_;
   std::unique_ptr<FontCache> fonts_;

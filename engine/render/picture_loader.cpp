@@ -66,7 +66,7 @@ bool PictureLoader::idle() {
 PictureLoader::Decoded PictureLoader::decode(std::string path) {
   Decoded decoded;
   decoded.path = std::move(path);
-  decoded.pixels = ImageDecoder::shared().decode(decoded.path, decoded.error);
+  decoded.pixels = decoder_.decode(decoded.path, decoded.error);
   decoded.opaque = !decoded.pixels.empty() && decoded.pixels.isOpaque();
   return decoded;
 }

@@ -30,7 +30,8 @@ class PictureLoader {
     std::string error;  // why not, for the main thread to log
   };
 
-  PictureLoader() = default;
+  // Decodes with `decoder`, which outlives the loader.
+  explicit PictureLoader(ImageDecoder& decoder) : decoder_(decoder) {}
   // Stops the worker once its decode under way is done.
   ~PictureLoader();
   PictureLoader(const PictureLoader&) = delete;
@@ -57,10 +58,11 @@ class PictureLoader {
 #else
   static constexpr bool kHasThreads = true;
 #endif
-  static Decoded decode(std::string path);
+  Decoded decode(std::string path);
   void decodeOneOnThisThread();
   void run();
 
+  ImageDecoder& decoder_;
   std::mutex mutex_;
   std::condition_variable wake_;      // the worker: work or stop
   std::condition_variable finished_;  // the main thread: a decode ended

@@ -25,6 +25,8 @@ class TextureCache {
   // Bytes uploaded a frame at most (and at least one texture).
   static constexpr size_t kUploadBytesPerFrame = 8u << 20;
 
+  // Pictures are decoded by `decoder`, which outlives the cache.
+  explicit TextureCache(ImageDecoder& decoder) : loader_(decoder) {}
   static TextureCache& shared();
 
   // Finds the file through the search paths and keys it by its full path;

@@ -5,6 +5,7 @@
 // background/header/footer placement that follows the screen's aspect.
 #pragma once
 #include <new>
+#include <optional>
 #include <string>
 
 #include "game/app/accessors.h"
@@ -57,6 +58,12 @@ class SceneBase : public engine::Layer {
   virtual void onHostPause() {}
   // The host asks for the ad-consent dialog; only the disclaimer shows it.
   virtual void onConsentRequest() {}
+  // The screen's main button, which the host's Return key presses while no
+  // dialog is shown (host_api.h); null where the screen has none.
+  virtual engine::MenuItem* primaryButton() const { return nullptr; }
+  // Where the ball rolls, in window design units (the host's tilt table
+  // centres on it); none where the screen has no play area.
+  virtual std::optional<engine::Rect> playArea() const { return std::nullopt; }
 
  protected:
   // Creation steps 1 to 3: initialise the layer, name it, get the app manager

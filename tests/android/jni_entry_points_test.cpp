@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backend/default/in_process_java_bridge.h"
+#include "engine/platform/engine_services.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "game/app/consent_helper.h"
@@ -123,6 +124,7 @@ TEST_F(HostActivityTest, ConsentAskedFromJavaIsAnsweredBackToJava) {
 // The child process of the next test: a VM whose host lacks
 // "refuseNonpersonalizedAdAtStg". Prints what it saw; 0 when all was right.
 int runWithoutSettingsRefusal() {
+  engine::EngineServices services;
   std::string error;
   JavaHost* host = JavaHost::start(JavaHost::Variant::WithoutSettingsRefusal, error);
   if (!host || !host->loadGame(error)) {

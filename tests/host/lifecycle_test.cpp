@@ -8,6 +8,7 @@
 
 #include "engine/core/create.h"
 #include "engine/platform/file_utils.h"
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
@@ -52,6 +53,27 @@ class RecordingApp : public host::AppHooks {
   bool touching = false;
 };
 
+// A renderer laid over the screen, noting whether the engine still stood
+// when it went.
+class WatchedOverlay final : public engine::Renderer {
+ public:
+  explicit WatchedOverlay(std::vector<std::string>& calls) : calls_(calls) {}
+  ~WatchedOverlay() override {
+    calls_.push_back(engine::FileUtils::shared().getResourceRoot() == "lifecycle-test"
+                         ? "overlay gone"
+                         : "overlay without services");
+  }
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawTexture(engine::Texture&, const engine::Rect&, const engine::Rect&, float, bool) override {}
+  void fillRect(const engine::Rect&, const engine::Color4B&, float) override {}
+  void pushClip(const engine::Rect&) override {}
+  void popClip() override {}
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
 engine::EngineServices::Setup testSetup() {
   engine::EngineServices::Setup setup;
   setup.resourceRoot = "lifecycle-test";
@@ -79,9 +101,21 @@ TEST_F(LifecycleTest, TearsDownScenesThenTheApplicationThenTheServicesOnce) {
   EXPECT_EQ(app.calls, (std::vector<std::string>{"start", "scene gone", "end"}));
 }
 
+TEST_F(LifecycleTest, TheOverlayGoesAfterTheApplicationWhileTheEngineStands) {
+  {
+    host::Lifecycle lifecycle(app, host::Lifecycle::LaunchConsent::Never);
+    lifecycle.makeServices(testSetup());
+    lifecycle.setOverlay(std::make_unique<WatchedOverlay>(app.calls));
+  }
+  EXPECT_EQ(app.calls, (std::vector<std::string>{"end", "overlay gone"}));
+}
+
 TEST_F(LifecycleTest, AnApplicationThatNeverStartedIsStillEnded) {
-  { host::Lifecycle lifecycle(app, host::Lifecycle::LaunchConsent::Ask); }
-  EXPECT_EQ(app.calls, (std::vector<std::string>{"end without services"}));
+  {
+    host::Lifecycle lifecycle(app, host::Lifecycle::LaunchConsent::Ask);
+    lifecycle.makeServices(testSetup());
+  }
+  EXPECT_EQ(app.calls, (std::vector<std::string>{"end"}));
 }
 
 TEST_F(LifecycleTest, BackgroundAndForegroundReachTheGameOnlyOnAChangeAndCancelTheTouch) {

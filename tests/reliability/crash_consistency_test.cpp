@@ -27,6 +27,7 @@
 
 #include "game/app/settings_keys.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
@@ -172,6 +173,7 @@ class CrashConsistencyTest : public ::testing::Test {
       std::printf("the files of the failed run are kept in %s\n", root_.c_str());
   }
 
+  engine::EngineServices services_;  // a fresh engine for each test
   fs::path root_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_manager.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   while (::read(STDIN_FILENO, &byte, 1) > 0) {
   }
 
+  engine::EngineServices services;
   engine::SettingsStore& store = engine::SettingsStore::shared();
   bool stored = store.open(file) && store.isWritable();
   for (long i = 0; i < count && stored; ++i) {

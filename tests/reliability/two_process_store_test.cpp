@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
@@ -76,6 +77,7 @@ class Copies {
 
 class TwoProcessStoreTest : public ::testing::Test {
  protected:
+  engine::EngineServices services_;  // a fresh engine for each test
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "tk-two-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

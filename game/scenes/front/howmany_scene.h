@@ -36,6 +36,8 @@ class HowmanyScene : public SceneBase, public engine::TextFieldDelegate {
   bool createViews();
   bool createPrepLayer();
   void okBtnAction(engine::Ref* sender);
+  // OK, then next once the team is shown.
+  engine::MenuItem* primaryButton() const override { return getOkBtn(); }
   void topBtnAction(engine::Ref* sender);
   void howmanySwitchAction(engine::Ref* sender);
   void alertOkBtnAction(engine::Ref* sender);

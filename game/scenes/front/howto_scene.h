@@ -23,6 +23,8 @@ class HowtoScene : public SceneBase {
   void createViews();
   void backBtnAction(engine::Ref* sender);
   void startBtnAction(engine::Ref* sender);
+  // Next: to the set-up.
+  engine::MenuItem* primaryButton() const override { return getStartBtn(); }
   // Both buttons, and the scroll view resumed (true) or stopped at once (false).
   void setEnableButtons(bool enable) override;
   void endHowtoScene();

@@ -39,6 +39,8 @@ class MensekiScene : public SceneBase, public LoadNewVersionFromXmlManagerDelega
   // Shows the ad-consent dialog above everything but the launch picture.
   void appearConsentAlert();
   void onConsentRequest() override { appearConsentAlert(); }
+  // I agree.
+  engine::MenuItem* primaryButton() const override { return getAgreeBtn(); }
   void consentDisagreeBtnAction(engine::Ref* sender);
   void consentAgreeBtnAction(engine::Ref* sender);
   void consentLinkBtnAction(engine::Ref* sender);

@@ -26,6 +26,8 @@ class TitleScene : public SceneBase {
   void resultsBtnAction(engine::Ref* sender);
   void moreappBtnAction(engine::Ref* sender);
   void playBtnAction(engine::Ref* sender);
+  // Play!
+  engine::MenuItem* primaryButton() const override { return getPlayBtn(); }
 
   void setEnableButtons(bool enable) override;
   void endTitleScene();

@@ -18,6 +18,7 @@ namespace {
 constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p", "ball_y"};
 constexpr float kWallThickness = 16;
 constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
+constexpr const char* kPlayAreaName = "playAreaSprt";
 
 engine::EventDispatcher& dispatcher() { return engine::Director::shared().getEventDispatcher(); }
 
@@ -37,6 +38,15 @@ engine::Sprite* addCentred(engine::Node* parent, const std::string& frameName, e
 }
 
 }  // namespace
+
+std::optional<engine::Rect> MainScene::playArea() const {
+  const engine::Node* area = getChildByName(kPlayAreaName);
+  if (!area) return std::nullopt;
+  const engine::Size& size = area->getContentSize();
+  const engine::Vec2 low = area->convertToWorldSpace({0, 0});
+  const engine::Vec2 high = area->convertToWorldSpace({size.width, size.height});
+  return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 
 bool MainScene::init() {
   if (!initScene("mainScene") || !attachSession()) return false;
@@ -100,7 +110,7 @@ bool MainScene::createViews() {
   const engine::Size areaSize = area->getContentSize();
   area->setPosition((win.width - areaSize.width) / 2,
                     header->getPositionY() - (isExtraLong() ? scaled(20) : 0) - areaSize.height);
-  addChild(area, 0, "playAreaSprt");
+  addChild(area, 0, kPlayAreaName);
   ball.setArea(areaSize, scaled(kWallThickness));
   ball.setGameLevel(gameLevel);
 

@@ -31,6 +31,8 @@ class MissionScene : public SceneBase {
 
   bool createViews();
   void okBtnAction(engine::Ref* sender);
+  // OK: to the mission.
+  engine::MenuItem* primaryButton() const override { return getOkBtn(); }
   void topBtnAction(engine::Ref* sender);
   void alertOkBtnAction(engine::Ref* sender);
   void alertCancelBtnAction(engine::Ref* sender);

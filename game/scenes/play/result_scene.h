@@ -46,6 +46,8 @@ class ResultScene : public SceneBase {
   void createViews();
   void topBtnAction(engine::Ref* sender);
   void endBtnAction(engine::Ref* sender);
+  // Next: to the ranking.
+  engine::MenuItem* primaryButton() const override { return getEndBtn(); }
   void alertOkBtnAction(engine::Ref* sender);
   // The buttons, and the scroll view resumed (true) or stopped (false).
   void setEnableButtons(bool enable) override;

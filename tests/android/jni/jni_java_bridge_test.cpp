@@ -7,6 +7,7 @@
 
 #include "android/jni/jni_host.h"
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 
 #ifndef TK_TEST_JAVA_CLASSES
 #error "TK_TEST_JAVA_CLASSES must name the folder of the compiled BridgeTestHost class"
@@ -135,6 +136,7 @@ TEST_F(JniJavaBridgeTest, AttachesAThreadThatIsNotYetAttached) {
 }
 
 TEST_F(JniJavaBridgeTest, SharedBridgeCanBeTheJniOne) {
+  engine::EngineServices services;
   engine::JavaBridge::setShared(std::make_unique<JniJavaBridge>(android::jniJavaVM()));
   int result = 0;
   EXPECT_TRUE(engine::JavaBridge::shared()->callStaticIntMethod(kHost, "answer", "()I", result));

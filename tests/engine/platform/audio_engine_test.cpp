@@ -13,6 +13,7 @@
 
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 #include "tests/support/recording_audio_backend.h"
 
 extern char** environ;
@@ -81,6 +82,7 @@ class AudioTest : public ::testing::Test {
     return oggPath;
   }
 
+  engine::EngineServices services_;  // a fresh engine for each test
   fs::path dir;
 };
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/system_opener.h"
 
 namespace {
@@ -78,6 +79,7 @@ class SystemOpenerTest : public ::testing::Test {
     return readText(output);
   }
 
+  engine::EngineServices services_;  // a fresh engine for each test
   fs::path dir, output;
   std::string savedPath;
 };

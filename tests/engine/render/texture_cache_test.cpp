@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/backend/image_decoder.h"
 #include "engine/backend/renderer.h"
@@ -66,12 +67,9 @@ class PreparingRenderer : public Renderer {
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Director::shared().reset();
     FileUtils::shared().setResourceRoot(dir_.path());
     FileUtils::shared().setSearchPaths({});
   }
-  void TearDown() override { Director::shared().reset(); }
-
   std::string picture(const std::string& name, int width = 8, int height = 8, Rgba color = kRed) {
     EXPECT_TRUE(engine_test::writePng(dir_.file(name), width, height, {{0, 0, width, height, color}}));
     return name;
@@ -87,6 +85,7 @@ class TextureCacheTest : public ::testing::Test {
   }
 
   engine_test::TempDir dir_;
+  engine::EngineServices services_;  // a fresh engine for each test
 };
 
 TEST_F(TextureCacheTest, APictureDecodedAheadJoinsTheCacheBetweenFramesWithTheSamePixels) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/app/settings_keys.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 
 namespace {
@@ -17,6 +18,7 @@ using tindrakel::HandNum;
 
 class GameSettingsManagerTest : public ::testing::Test {
  protected:
+  engine::EngineServices services_;  // a fresh engine for each test
   void SetUp() override {
     engine::SettingsStore::shared().resetForTests();
     useSeedCounter(1);

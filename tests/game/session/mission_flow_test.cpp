@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
 #include "game/session/game_settings_manager.h"
 
@@ -22,6 +23,7 @@ constexpr GameResult T = GameResult::TimeOver;
 
 class MissionFlowTest : public ::testing::Test {
  protected:
+  engine::EngineServices services_;  // a fresh engine for each test
   void SetUp() override {
     engine::SettingsStore::shared().resetForTests();
     GameSettingsManager::setSeedSource([next = 1u]() mutable { return next++; });

@@ -26,15 +26,15 @@ class QuietDevice : public engine::DeviceBackend {
   void endApplication() override {}
 };
 
-engine::EngineServices::Setup quietSetup() {
+}  // namespace
+
+engine::EngineServices::Setup GameHarness::quietSetup() {
   static const int unanswered = 0;
   engine::EngineServices::Setup setup;
   setup.device = std::make_unique<QuietDevice>();
   setup.javaBridge = makeConsentHost(&unanswered, nullptr);
   return setup;
 }
-
-}  // namespace
 
 std::unique_ptr<engine::JavaBridge> makeConsentHost(const int* status, std::vector<std::string>* calls) {
   auto bridge = std::make_unique<engine::InProcessJavaBridge>();

@@ -23,9 +23,10 @@ class GameHarness {
  public:
   // Services chosen by the caller; the assets folder becomes their resource root.
   GameHarness(const std::string& assetsDir, engine::EngineServices::Setup setup);
-  // An English desktop that opens nothing, silent sounds, consent unanswered;
-  // started at once on a frame of this size.
+  // quietSetup(), started at once on a frame of this size.
   GameHarness(const std::string& assetsDir, engine::Size frame);
+  // An English desktop that opens nothing, silent sounds, consent unanswered.
+  static engine::EngineServices::Setup quietSetup();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
 

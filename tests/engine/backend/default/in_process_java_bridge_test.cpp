@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/default/in_process_java_bridge.h"
+#include "engine/platform/engine_services.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ TEST(InProcessJavaBridgeTest, AMethodMayRemoveItselfWhileRunning) {
 }
 
 TEST(JavaBridgeTest, DefaultSharedBridgeHasNoMethods) {
+  engine::EngineServices services;
   engine::JavaBridge::setShared(nullptr);
   int result = 5;
   EXPECT_FALSE(engine::JavaBridge::shared()->callStaticIntMethod("a/B", "c", "()I", result));

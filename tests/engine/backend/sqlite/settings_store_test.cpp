@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/engine_services.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  engine::EngineServices services_;  // a fresh engine for each test
   fs::path dir;
   fs::path file;
 };

@@ -10,7 +10,6 @@
 
 #include "host/game_hooks.h"
 #include "host/node_dump.h"
-#include "host/primary_button.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "tests/support/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"
@@ -56,8 +55,8 @@ class ReturnKeyTest : public WindowFixture {
     return condition();
   }
   // A main button to press, with no slide running.
-  static bool ready() {
-    return host::primaryButton() && engine::Director::shared().getEventDispatcher().isEnabled();
+  bool ready() const {
+    return game->primaryButton() && engine::Director::shared().getEventDispatcher().isEnabled();
   }
 
   static std::string shownScene() {
@@ -92,7 +91,7 @@ TEST_F(ReturnKeyTest, PressesTheMainButtonOfEachScreen) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    ASSERT_TRUE(runLoopUntil([] { return ready(); })) << "no main button on " << shownScene();
+    ASSERT_TRUE(runLoopUntil([this] { return ready(); })) << "no main button on " << shownScene();
     if (std::string_view(step.what).starts_with("OK, two players")) {
       engine::Node* two = findNamed(host::shownLayer(), "howmanyMenu")->getChildren().front();
       const engine::Size& size = two->getContentSize();
@@ -107,14 +106,14 @@ TEST_F(ReturnKeyTest, PressesTheMainButtonOfEachScreen) {
         << shownScene();
   }
   runLoopFor(0.2);
-  EXPECT_FALSE(host::primaryButton()) << "the buttons are off during the count-down";
+  EXPECT_FALSE(game->primaryButton()) << "the buttons are off during the count-down";
 }
 
 TEST_F(ReturnKeyTest, AQuestionHasNoMainButton) {
-  ASSERT_TRUE(runLoopUntil([] { return ready(); }));
+  ASSERT_TRUE(runLoopUntil([this] { return ready(); }));
   pushKey(SDLK_ESCAPE);  // the back key on the disclaimer asks whether to end
   ASSERT_TRUE(runLoopUntil([] { return shows("alert"); }));
-  EXPECT_FALSE(host::primaryButton());
+  EXPECT_FALSE(game->primaryButton());
   pushKey(SDLK_RETURN);
   runLoopFor(0.4);
   EXPECT_TRUE(shows("alert")) << "Return answered a question";

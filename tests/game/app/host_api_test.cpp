@@ -1,0 +1,59 @@
+#include "game/app/host_api.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/menu_item.h"
+#include "game/scenes/front/howto_scene.h"
+#include "game/scenes/front/title_scene.h"
+#include "tests/game/scenes/play/play_fixture.h"
+
+namespace {
+
+using tindrakel::playAreaOf;
+using tindrakel::primaryButtonOf;
+
+class HostApiTest : public testing_support::PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    startManager();
+  }
+};
+
+TEST_F(HostApiTest, ThePlayAreaIsTheWalledAreaOfThePlayScreenAlone) {
+  EXPECT_FALSE(playAreaOf(nullptr));
+  runScene(tindrakel::TitleScene::createScene());
+  EXPECT_FALSE(playAreaOf(runningLayer()));
+
+  startSession(3);
+  startPlay();
+  const engine::Node* area = node("playAreaSprt");
+  ASSERT_NE(area, nullptr);
+  const std::optional<engine::Rect> shown = playAreaOf(runningLayer());
+  ASSERT_TRUE(shown);
+  const engine::Vec2 low = area->convertToWorldSpace({0, 0});
+  EXPECT_FLOAT_EQ(shown->minX(), low.x);
+  EXPECT_FLOAT_EQ(shown->minY(), low.y);
+  EXPECT_FLOAT_EQ(shown->size.width, area->getContentSize().width);
+  EXPECT_FLOAT_EQ(shown->size.height, area->getContentSize().height);
+}
+
+TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndNoQuestionIsAsked) {
+  EXPECT_EQ(primaryButtonOf(nullptr), nullptr);
+  runScene(tindrakel::HowtoScene::createScene());
+  step(1);
+  auto* howto = runningLayerAs<tindrakel::HowtoScene>();
+  EXPECT_EQ(primaryButtonOf(howto), howto->getStartBtn());
+
+  startSession(3);
+  runScene(tindrakel::MainScene::createScene());
+  EXPECT_EQ(primaryButtonOf(runningLayer()), nullptr) << "the buttons are off during the count-down";
+  waitForPlay();
+  EXPECT_EQ(primaryButtonOf(runningLayer()), play()->getBottomBtn());
+  // The host's pause asks whether to abort: OK or cancel, so Return presses neither.
+  play()->pauseMainScene();
+  stepFrames(1);
+  EXPECT_EQ(primaryButtonOf(runningLayer()), nullptr);
+}
+
+}  // namespace
