@@ -1,12 +1,15 @@
 #include "host/game_hooks.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
+#include "host/automation.h"
 #include "host/consent_host.h"
 #include "host/node_dump.h"
 #include "host/primary_button.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/scene/node.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/session/game_settings_manager.h"
@@ -38,6 +41,10 @@ engine::ContextAttributes GameHooks::contextAttributes() {
 }
 
 bool GameHooks::start() {
+  faultListener_ = engine::AssetFaults::shared().addListener([](const engine::AssetFaults::Fault& fault) {
+    std::fprintf(stderr, "tindrakel: %s\n", faultLine(fault).c_str());
+    std::fflush(stderr);
+  });
   installConsentHost(tindrakel::hostActivityClass(), options_.consentStatus);
   if (options_.seed) tindrakel::GameSettingsManager::setSeedSource(seededSource(*options_.seed));
   if (!options_.versionUrl.empty()) tindrakel::LoadNewVersionFromXmlManager::setURL(options_.versionUrl);
@@ -73,6 +80,7 @@ std::optional<engine::Rect> GameHooks::playArea() const {
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();
+  engine::AssetFaults::shared().removeListener(faultListener_);
   tindrakel::GameSettingsManager::setSeedSource(nullptr);
 }
 

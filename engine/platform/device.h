@@ -1,5 +1,6 @@
 // What the game asks of the device: its language, the platform it runs on,
-// opening an address in the system's browser, and ending the application.
+// opening an address in the system's browser, a message box, and ending the
+// application.
 // The backend is the host's; the default one suits a desktop session.
 #pragma once
 #include <memory>
@@ -17,6 +18,9 @@ class DeviceBackend {
   virtual TargetPlatform targetPlatform() const = 0;
   virtual bool openUrl(const std::string& url) = 0;
   virtual void endApplication() = 0;
+  // A message the player must read (the system's message box where there
+  // is one); by default nothing is shown.
+  virtual void showMessage(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // English, Desktop, the system opener, and ending by raising the end flag.
@@ -30,6 +34,7 @@ class Device {
   // False when the address was refused or nothing could be started.
   static bool openURL(const std::string& url);
   static void endApplication();
+  static void showMessage(const std::string& title, const std::string& text);
 
   // Replaces the current services' backend; null restores the desktop one.
   static void setBackend(std::unique_ptr<DeviceBackend> backend);
