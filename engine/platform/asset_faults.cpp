@@ -26,9 +26,7 @@ void AssetFaults::report(const std::string& file, const std::string& reason) {
   for (const auto& [id, listener] : listeners) listener(fault);
 }
 
-bool AssetFaults::isFaulty(const std::string& file) const {
-  return faulty_.contains(nameOf(file));
-}
+bool AssetFaults::isFaulty(const std::string& file) const { return faulty_.contains(nameOf(file)); }
 
 int AssetFaults::addListener(Listener listener) {
   listeners_.emplace(nextListener_, std::move(listener));
@@ -48,8 +46,10 @@ const std::map<std::string, AssetFaults::Entry>& AssetFaults::catalogue() const 
     std::istringstream words(line);
     std::string checksum, path;
     Entry entry;
-    if (!(words >> checksum >> entry.bytes) || !std::getline(words >> std::ws, path) || path.empty()) continue;
-    const auto [end, failed] = std::from_chars(checksum.data(), checksum.data() + checksum.size(), entry.checksum, 16);
+    if (!(words >> checksum >> entry.bytes) || !std::getline(words >> std::ws, path) || path.empty())
+      continue;
+    const auto [end, failed] =
+        std::from_chars(checksum.data(), checksum.data() + checksum.size(), entry.checksum, 16);
     if (failed != std::errc() || end != checksum.data() + checksum.size()) continue;
     catalogue_[path] = entry;
   }
@@ -57,19 +57,20 @@ const std::map<std::string, AssetFaults::Entry>& AssetFaults::catalogue() const 
 }
 
 std::string AssetFaults::nameOf(const std::string& file) const {
+  // A name asked for along the search paths: where the install has it.
+  if (!fs::path(file).is_absolute()) {
+    for (const std::string& folder : FileUtils::shared().getSearchPaths()) {
+      const std::string candidate = (fs::path(folder) / file).lexically_normal().generic_string();
+      if (catalogue().contains(candidate)) return candidate;
+    }
+  }
+  // A path to the file, absolute or from the working folder.
   const std::string& root = FileUtils::shared().getResourceRoot();
   std::error_code error;
-  if (fs::path(file).is_absolute() && !root.empty()) {
-    const fs::path inside =
-        fs::path(file).lexically_normal().lexically_relative(fs::absolute(root, error).lexically_normal());
-    if (!error && !inside.empty() && *inside.begin() != "..") return inside.generic_string();
-    return file;
-  }
-  // A name asked for along the search paths: where the install has it.
-  for (const std::string& folder : FileUtils::shared().getSearchPaths()) {
-    const std::string candidate = (fs::path(folder) / file).lexically_normal().generic_string();
-    if (catalogue().contains(candidate)) return candidate;
-  }
+  const fs::path full = fs::absolute(file, error).lexically_normal();
+  const fs::path base = fs::absolute(root, error).lexically_normal();
+  const fs::path inside = full.lexically_relative(base);
+  if (!error && !root.empty() && !inside.empty() && *inside.begin() != "..") return inside.generic_string();
   return file;
 }
 
@@ -107,7 +108,8 @@ size_t AssetFaults::checkInstalled(const std::vector<std::string>& folders,
 bool AssetFaults::checkWhole(const std::string& name, const Entry& entry) {
   if (auto known = verified_.find(name); known != verified_.end()) return known->second;
   std::string bytes;
-  const bool read = FileUtils::shared().readFile((fs::path(FileUtils::shared().getResourceRoot()) / name).string(), bytes);
+  const bool read =
+      FileUtils::shared().readFile((fs::path(FileUtils::shared().getResourceRoot()) / name).string(), bytes);
   const bool whole = read && bytes.size() == entry.bytes && checksumOf(bytes) == entry.checksum;
   verified_[name] = whole;
   if (!read)

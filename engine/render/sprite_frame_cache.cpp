@@ -144,7 +144,10 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
   for (const SheetFrame& frame : sheet.frames) {
     if (!fitsTexture(frame, *texture)) {
       logf("SpriteFrameCache: %s: frame %s lies outside its texture", plist.c_str(), frame.name.c_str());
-      AssetFaults::shared().report(fullPath.empty() ? plist : fullPath, "its frames do not fit its picture");
+      // The picture is the wrong one, unless the sheet was found damaged.
+      AssetFaults& faults = AssetFaults::shared();
+      if (!faults.isFaulty(fullPath.empty() ? plist : fullPath))
+        faults.report(textureFile, "it is not the picture its sheet " + plist + " describes");
       return false;
     }
   }

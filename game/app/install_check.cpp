@@ -26,7 +26,9 @@ InstallNotice::InstallNotice()
 
 InstallNotice::~InstallNotice() { engine::AssetFaults::shared().removeListener(listener_); }
 
-std::string InstallNotice::title() { return localized("再インストールが必要です", "Please reinstall the game"); }
+std::string InstallNotice::title() {
+  return localized("再インストールが必要です", "Please reinstall the game");
+}
 
 std::string InstallNotice::text(const std::string& file) {
   return localized("ファイル「", "The file ") + file +

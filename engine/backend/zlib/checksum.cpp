@@ -1,9 +1,9 @@
 // zlib's CRC-32, the fastest at hand (libpng brings zlib on every platform).
+#include "engine/core/checksum.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-
-#include "engine/core/checksum.h"
 
 namespace engine {
 

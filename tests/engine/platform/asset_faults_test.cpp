@@ -22,7 +22,8 @@ class AssetFaultsTest : public ::testing::Test {
   void SetUp() override {
     engine::FileUtils::shared().setResourceRoot(dir_.path());
     engine::FileUtils::shared().setSearchPaths({"res", "sounds"});
-    listener_ = AssetFaults::shared().addListener([this](const AssetFaults::Fault& fault) { told_.push_back(fault.file); });
+    listener_ = AssetFaults::shared().addListener(
+        [this](const AssetFaults::Fault& fault) { told_.push_back(fault.file); });
   }
 
   // Installs a file and lists it in the catalogue as installed.
@@ -52,7 +53,8 @@ TEST_F(AssetFaultsTest, TheStartCheckFindsMissingWrongSizedAndDamagedFiles) {
   std::remove(dir_.file("res/gone.png").c_str());
   std::remove(dir_.file("res2x/unused.png").c_str());
   ASSERT_TRUE(engine_test::writeText(dir_.file("res/short.png"), "a pic"));
-  ASSERT_TRUE(engine_test::writeText(dir_.file("res/other.png"), "a pictur!"));  // same size: found only when read
+  ASSERT_TRUE(
+      engine_test::writeText(dir_.file("res/other.png"), "a pictur!"));  // same size: found only when read
   ASSERT_TRUE(engine_test::writeText(dir_.file("sounds/flipped.ogg"), "a sounD"));
 
   AssetFaults& faults = AssetFaults::shared();
