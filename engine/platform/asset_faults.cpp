@@ -120,10 +120,12 @@ bool AssetFaults::checkWhole(const std::string& name, const Entry& entry) {
 }
 
 bool AssetFaults::verify(const std::string& fullPath) {
+  if (auto known = verifiedPaths_.find(fullPath); known != verifiedPaths_.end()) return known->second;
   const std::string name = nameOf(fullPath);
-  if (faulty_.contains(name)) return false;
   auto entry = catalogue().find(name);
-  return entry == catalogue().end() || checkWhole(name, entry->second);
+  const bool whole = !faulty_.contains(name) && (entry == catalogue().end() || checkWhole(name, entry->second));
+  verifiedPaths_.emplace(fullPath, whole);
+  return whole;
 }
 
 }  // namespace engine

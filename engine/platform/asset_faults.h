@@ -70,7 +70,8 @@ class AssetFaults {
 
   std::vector<Fault> faults_;
   std::set<std::string> faulty_;
-  std::map<std::string, bool> verified_;
+  std::map<std::string, bool> verified_;       // by name below the root
+  std::map<std::string, bool> verifiedPaths_;  // by the path asked for
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   mutable std::map<std::string, Entry> catalogue_;
