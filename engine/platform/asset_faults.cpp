@@ -26,6 +26,11 @@ void AssetFaults::report(const std::string& file, const std::string& reason) {
   for (const auto& [id, listener] : listeners) listener(fault);
 }
 
+void AssetFaults::reportMissing(const std::string& file) {
+  catalogue();
+  if (catalogueFound_) report(file, "it is missing");
+}
+
 bool AssetFaults::isFaulty(const std::string& file) const { return faulty_.contains(nameOf(file)); }
 
 int AssetFaults::addListener(Listener listener) {

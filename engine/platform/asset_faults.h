@@ -38,6 +38,11 @@ class AssetFaults {
   // `file` is a full path, or a name as the game asks for it along the
   // search paths; it is reported under its path below the assets folder.
   void report(const std::string& file, const std::string& reason);
+  // A file the game asked for and did not find. Reported only for an
+  // install with a catalogue: a web page fetches its files as they are
+  // needed (one may not be there yet) and says itself what it could not
+  // fetch.
+  void reportMissing(const std::string& file);
   // Whether that file was reported.
   bool isFaulty(const std::string& file) const;
   const std::vector<Fault>& faults() const { return faults_; }

@@ -25,7 +25,7 @@ std::unique_ptr<AudioBackend> makeSilentAudioBackend() { return std::make_unique
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   std::string fullPath = EngineServices::current().soundPath()(file);
   if (fullPath.empty()) {
-    AssetFaults::shared().report(file, "it is missing");
+    AssetFaults::shared().reportMissing(file);
     return -1;
   }
   // A sound whose bytes are not those installed still plays if it can.

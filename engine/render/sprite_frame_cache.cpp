@@ -61,7 +61,7 @@ std::string textureFileFor(const Sheet& sheet, const std::string& plist, const s
   }
   if (!error && !candidate.empty() && fs::is_regular_file(candidate, error)) return candidate.string();
   logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), file.c_str());
-  AssetFaults::shared().report(candidate.empty() ? file.string() : candidate.string(), "it is missing");
+  AssetFaults::shared().reportMissing(candidate.empty() ? file.string() : candidate.string());
   return {};
 }
 
@@ -74,7 +74,7 @@ bool SpriteFrameCache::readSheetFile(const std::string& plist, std::string& text
   fullPath = files.fullPathForFilename(plist);
   if (fullPath.empty()) {
     logf("SpriteFrameCache: cannot find %s", plist.c_str());
-    AssetFaults::shared().report(plist, "it is missing");
+    AssetFaults::shared().reportMissing(plist);
     return false;
   }
   std::error_code error;

@@ -34,7 +34,7 @@ Texture* TextureCache::addImage(const std::string& file) {
   std::string fullPath = FileUtils::shared().fullPathForFilename(file);
   if (fullPath.empty()) {
     logf("TextureCache: cannot find %s", file.c_str());
-    AssetFaults::shared().report(file, "it is missing");
+    AssetFaults::shared().reportMissing(file);
     return nullptr;
   }
   std::string key = keyFor(fullPath);
@@ -66,7 +66,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
   std::string fullPath = FileUtils::shared().fullPathForFilename(file);
   if (fullPath.empty()) {
     logf("TextureCache: cannot find %s", file.c_str());
-    AssetFaults::shared().report(file, "it is missing");
+    AssetFaults::shared().reportMissing(file);
     if (loaded) loaded(nullptr);
     return;
   }
