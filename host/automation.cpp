@@ -14,6 +14,7 @@
 #include "host/frame_clock.h"
 #include "host/node_dump.h"
 #include "host/options.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node_path.h"
@@ -148,7 +149,26 @@ std::string Automation::expectScene(const std::string& name) const {
   return {};
 }
 
+std::string faultLine(const engine::AssetFaults::Fault& fault) {
+  return "the asset file " + fault.file + " is missing or damaged (" + fault.reason +
+         "); the game must be reinstalled";
+}
+
+std::string Automation::newFaults() {
+  const std::vector<engine::AssetFaults::Fault>& faults = engine::AssetFaults::shared().faults();
+  std::string reason;
+  for (; faultsSeen_ < faults.size(); ++faultsSeen_)
+    reason += (reason.empty() ? "" : "; ") + faultLine(faults[faultsSeen_]);
+  return reason;
+}
+
 std::string Automation::run(const ScriptCommand& command) {
+  std::string reason = carryOut(command);
+  if (std::string faults = newFaults(); !faults.empty()) return faults;
+  return reason;
+}
+
+std::string Automation::carryOut(const ScriptCommand& command) {
   const auto& n = command.numbers;
   std::string reason;
   switch (command.kind) {

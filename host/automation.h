@@ -10,6 +10,7 @@
 #include "host/automation_host.h"
 #include "host/script_reader.h"
 #include "engine/event/acceleration.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/math/geometry.h"
 
 namespace engine {
@@ -26,12 +27,14 @@ class Automation {
   explicit Automation(AutomationHost& host) : host_(host) {}
 
   // Carries the command out, with the frames it takes (input is followed by
-  // one frame, so its effect is drawn); empty when it succeeded, else why not.
+  // one frame, so its effect is drawn); empty when it succeeded, else why
+  // not. An asset file found missing or damaged meanwhile fails it.
   std::string run(const ScriptCommand& command);
 
   void stepFrames(int frames);
 
  private:
+  std::string carryOut(const ScriptCommand& command);
   std::string tapAt(engine::Vec2 point);
   std::string drag(engine::Vec2 from, engine::Vec2 to, double seconds);
   std::string tapNode(const std::string& path);
@@ -40,10 +43,19 @@ class Automation {
   std::string deleteBackward();
   std::string expectScene(const std::string& name) const;
 
+  // The asset files found missing or damaged while the command ran (or,
+  // for the first command, while the game started), as its failure.
+  std::string newFaults();
+
   AutomationHost& host_;
+  size_t faultsSeen_ = 0;
   engine::Acceleration tilt_{0, 0, -1, 0};
   std::chrono::steady_clock::time_point lastFrame_;
 };
+
+// How a missing or damaged asset file is told: on standard error, and as
+// the failure of the command during which it was found.
+std::string faultLine(const engine::AssetFaults::Fault& fault);
 
 // The node at PATH below the shown scene's layer, visible with all its
 // ancestors; null with the reason otherwise (naming the path and how far it

@@ -1,10 +1,14 @@
 #include "host/game_hooks.h"
 
+#include <cstdio>
+
 #include "game/app/host_api.h"
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
+#include "host/automation.h"
 #include "host/consent_host.h"
 #include "host/node_dump.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/scene/node.h"
 #include "engine/ui/menu_item.h"
 
@@ -21,6 +25,10 @@ engine::ContextAttributes GameHooks::contextAttributes() {
 }
 
 bool GameHooks::start() {
+  faultListener_ = engine::AssetFaults::shared().addListener([](const engine::AssetFaults::Fault& fault) {
+    std::fprintf(stderr, "tindrakel: %s\n", faultLine(fault).c_str());
+    std::fflush(stderr);
+  });
   installConsentHost(tindrakel::hostActivityClass(), options_.consentStatus);
   if (options_.seed) tindrakel::useMissionSeed(options_.seed);
   if (!options_.versionUrl.empty()) tindrakel::useVersionUrl(options_.versionUrl);
@@ -46,6 +54,7 @@ std::optional<engine::Rect> GameHooks::playArea() const { return tindrakel::play
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();
+  engine::AssetFaults::shared().removeListener(faultListener_);
   tindrakel::useMissionSeed(std::nullopt);
 }
 

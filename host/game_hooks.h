@@ -1,6 +1,8 @@
 // The game as the desktop host runs it: its application object, created
 // first as on a phone, the host activity's consent methods, and the QA
 // settings of the command line (version address, seed, consent status).
+// A missing or damaged asset file is said once on standard error, whatever
+// the log shows.
 #pragma once
 #include <memory>
 
@@ -30,6 +32,7 @@ class GameHooks : public AppHooks {
  private:
   Options options_;
   std::unique_ptr<tindrakel::GameApplication> app_;
+  int faultListener_ = 0;
 };
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/host_device.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,16 @@ class DesktopDevice : public engine::DeviceBackend {
   }
 
   void endApplication() override { engine::Device::setEndRequested(true); }
+
+  // Headless, one line on standard error that a script can read back, as
+  // for an address; in the window the system's message box, which needs
+  // nothing of the game's own files.
+  void showMessage(const std::string& title, const std::string& text) override {
+    if (headless_ || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+      std::fprintf(stderr, "message: %s: %s\n", title.c_str(), text.c_str());
+      std::fflush(stderr);
+    }
+  }
 
  private:
   engine::LanguageType language_;

@@ -1,5 +1,5 @@
 // What answers the game's questions about the device (language, platform,
-// opening an address, ending the application): the host's device
+// opening an address, a message box, ending the application): the host's device
 // (host/host_device.h) on the desktop and the web, a desktop session's
 // defaults when the host chooses none (backend/default). The game asks
 // through Device (engine/platform/device.h).
@@ -19,6 +19,9 @@ class DeviceBackend {
   virtual TargetPlatform targetPlatform() const = 0;
   virtual bool openUrl(const std::string& url) = 0;
   virtual void endApplication() = 0;
+  // A message the player must read (the system's message box where there
+  // is one); by default nothing is shown.
+  virtual void showMessage(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // English, Desktop, the system opener, and ending by raising the end flag.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/engine_services.h"
 
 namespace engine {
@@ -13,7 +14,12 @@ AudioBackend& backend() { return EngineServices::current().audio(); }
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   std::string fullPath = EngineServices::current().soundPath()(file);
-  if (fullPath.empty()) return -1;
+  if (fullPath.empty()) {
+    AssetFaults::shared().reportMissing(file);
+    return -1;
+  }
+  // A sound whose bytes are not those installed still plays if it can.
+  AssetFaults::shared().verify(fullPath);
   return backend().play(fullPath, loop, std::clamp(volume, 0.0f, 1.0f));
 }
 

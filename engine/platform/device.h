@@ -1,7 +1,7 @@
 // What the game asks of the device: its language, the platform it runs on,
-// opening an address in the system's browser, and ending the application.
-// The backend (engine/backend/device_backend.h) is the host's; the default
-// one suits a desktop session.
+// opening an address in the system's browser, a message box, and ending the
+// application. The backend (engine/backend/device_backend.h) is the host's;
+// the default one suits a desktop session.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@ class Device {
   // False when the address was refused or nothing could be started.
   static bool openURL(const std::string& url);
   static void endApplication();
+  static void showMessage(const std::string& title, const std::string& text);
 
   // Replaces the current services' backend; null restores the desktop one.
   static void setBackend(std::unique_ptr<DeviceBackend> backend);

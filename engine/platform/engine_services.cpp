@@ -4,6 +4,7 @@
 
 #include "engine/core/autorelease_pool.h"
 #include "engine/core/log.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
@@ -28,6 +29,7 @@ EngineServices::EngineServices() : EngineServices(Setup{}) {}
 EngineServices::EngineServices(Setup setup) : outer_(innermost) {
   files_ = std::make_unique<FileUtils>();
   files_->setResourceRoot(setup.resourceRoot);
+  assetFaults_ = std::make_unique<AssetFaults>();
   store_ = std::make_unique<SettingsStore>();
   setDevice(std::move(setup.device));
   setAudio(std::move(setup.audio));

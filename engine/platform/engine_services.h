@@ -46,6 +46,7 @@
 
 namespace engine {
 
+class AssetFaults;
 class Director;
 class FileUtils;
 class FontCache;
@@ -83,6 +84,7 @@ class EngineServices {
   FontCache& fonts() { return *fonts_; }
   FileUtils& files() { return *files_; }
   ImageDecoder& images() { return *images_; }
+  AssetFaults& assetFaults() { return *assetFaults_; }
   SettingsStore& store() { return *store_; }
   HttpClient& http() { return *http_; }
 
@@ -106,6 +108,7 @@ class EngineServices {
   std::atomic<bool> endRequested_{false};
   // Made in this order, torn down in the reverse one.
   std::unique_ptr<FileUtils> files_;
+  std::unique_ptr<AssetFaults> assetFaults_;
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<DeviceBackend> device_;
   std::unique_ptr<AudioBackend> audio_;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sheet_reader.h"
 #include "engine/render/texture_cache.h"
@@ -60,6 +61,7 @@ std::string textureFileFor(const Sheet& sheet, const std::string& plist, const s
   }
   if (!error && !candidate.empty() && fs::is_regular_file(candidate, error)) return candidate.string();
   logf("SpriteFrameCache: %s: cannot find its texture %s", plist.c_str(), file.c_str());
+  AssetFaults::shared().reportMissing(candidate.empty() ? file.string() : candidate.string());
   return {};
 }
 
@@ -72,18 +74,24 @@ bool SpriteFrameCache::readSheetFile(const std::string& plist, std::string& text
   fullPath = files.fullPathForFilename(plist);
   if (fullPath.empty()) {
     logf("SpriteFrameCache: cannot find %s", plist.c_str());
+    AssetFaults::shared().reportMissing(plist);
     return false;
   }
   std::error_code error;
   uintmax_t bytes = std::filesystem::file_size(fullPath, error);
   if (error || bytes > kMaxSheetBytes) {
     logf("SpriteFrameCache: %s is not a sheet (size)", plist.c_str());
+    AssetFaults::shared().report(fullPath, "it is not a sheet");
     return false;
   }
   if (!files.readFile(fullPath, text)) {
     logf("SpriteFrameCache: cannot read %s", plist.c_str());
+    AssetFaults::shared().report(fullPath, "it cannot be read");
     return false;
   }
+  // A sheet whose bytes are not those installed is still read as well as
+  // it can be; the player has been told.
+  AssetFaults::shared().verify(fullPath);
   return true;
 }
 
@@ -102,6 +110,7 @@ std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const
   std::string reason;
   if (!readSheet(text, sheet, reason)) {
     logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
+    AssetFaults::shared().report(fullPath, "it is not a sheet");
     return {};
   }
   std::string textureFile = textureFileFor(sheet, plist, fullPath);
@@ -124,6 +133,7 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
   std::string reason;
   if (!readSheet(text, sheet, reason)) {
     logf("SpriteFrameCache: %s is not a sheet: %s", plist.c_str(), reason.c_str());
+    AssetFaults::shared().report(fullPath.empty() ? plist : fullPath, "it is not a sheet");
     return false;
   }
   std::string textureFile = textureFileFor(sheet, plist, fullPath);
@@ -134,6 +144,10 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
   for (const SheetFrame& frame : sheet.frames) {
     if (!fitsTexture(frame, *texture)) {
       logf("SpriteFrameCache: %s: frame %s lies outside its texture", plist.c_str(), frame.name.c_str());
+      // The picture is the wrong one, unless the sheet was found damaged.
+      AssetFaults& faults = AssetFaults::shared();
+      if (!faults.isFaulty(fullPath.empty() ? plist : fullPath))
+        faults.report(textureFile, "it is not the picture its sheet " + plist + " describes");
       return false;
     }
   }

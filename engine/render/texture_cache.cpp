@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/memory_release.h"
@@ -33,6 +34,7 @@ Texture* TextureCache::addImage(const std::string& file) {
   std::string fullPath = FileUtils::shared().fullPathForFilename(file);
   if (fullPath.empty()) {
     logf("TextureCache: cannot find %s", file.c_str());
+    AssetFaults::shared().reportMissing(file);
     return nullptr;
   }
   std::string key = keyFor(fullPath);
@@ -47,6 +49,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     texture = Texture::createFromFile(key);
     ++decodes_;
     ++mainThreadDecodes_;
+    if (!texture) AssetFaults::shared().report(key, "it is not a picture the game can show");
   }
   if (auto waiting = pending_.find(key); waiting != pending_.end()) {
     for (Loaded& loaded : waiting->second) ready_.emplace_back(texture, std::move(loaded));
@@ -63,6 +66,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
   std::string fullPath = FileUtils::shared().fullPathForFilename(file);
   if (fullPath.empty()) {
     logf("TextureCache: cannot find %s", file.c_str());
+    AssetFaults::shared().reportMissing(file);
     if (loaded) loaded(nullptr);
     return;
   }
@@ -84,9 +88,12 @@ Texture* TextureCache::textureOf(PictureLoader::Decoded& decoded) {
   ++decodes_;
   if (decoded.pixels.empty()) {
     logf("Texture: %s", decoded.error.c_str());
+    AssetFaults::shared().report(decoded.path, "it is not a picture the game can show");
     return nullptr;
   }
-  return Texture::createFromDecoded(decoded.path, std::move(decoded.pixels), decoded.opaque);
+  Texture* texture = Texture::createFromDecoded(decoded.path, std::move(decoded.pixels), decoded.opaque);
+  if (!texture) AssetFaults::shared().report(decoded.path, "it is not a picture the game can show");
+  return texture;
 }
 
 void TextureCache::update(Renderer* renderer) {

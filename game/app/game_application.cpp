@@ -1,5 +1,7 @@
 #include "game/app/game_application.h"
 
+#include "game/app/damaged_scene.h"
+#include "game/app/install_check.h"
 #include "game/app/screen_pictures.h"
 #include "game/app/screen_setup.h"
 #include "game/app/tindrakel_manager.h"
@@ -12,7 +14,10 @@
 
 namespace tindrakel {
 
+GameApplication::GameApplication() = default;
+
 GameApplication::~GameApplication() {
+  installNotice_.reset();
   engine::AudioEngine::end();
   if (getTKManager()) {
     TindrakelManager::destroyInstance();
@@ -35,11 +40,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     return false;
   }
   applyScreenSetup(*getTKManager());
+  installNotice_ = std::make_unique<InstallNotice>();
+  checkInstall();
   // The first screen's pictures: the worker decodes from the last while the
   // screen, built now, decodes from the first, so the first frame comes sooner.
   const std::vector<std::string> first = picturesShownOn("mensekiScene");
   engine::preloadPictures({first.rbegin(), first.rend()}, nullptr);
-  director.runWithScene(MensekiScene::createScene());
+  director.runWithScene(workingScene(MensekiScene::createScene()));
   return true;
 }
 

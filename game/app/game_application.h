@@ -2,11 +2,14 @@
 // on entering the background and on returning to the foreground. Exactly
 // one exists per process.
 #pragma once
+#include <memory>
+
 #include "game/app/accessors.h"
 #include "engine/platform/application.h"
 
 namespace tindrakel {
 
+class InstallNotice;
 class TindrakelManager;
 
 class GameApplication : public engine::Application {
@@ -14,12 +17,14 @@ class GameApplication : public engine::Application {
   // class declares a protected `member` with a virtual getName() and
   // setName() (game/app/accessors.h); the retained kind holds a reference.
  public:
-  GameApplication() = default;
+  GameApplication();
   // Ends the audio engine, then the app manager and the game session.
   ~GameApplication() override;
 
   // Measures the screen through the app manager, sets the design resolution
-  // and the asset search paths, and runs the disclaimer scene.
+  // and the asset search paths, checks the installed files (the player is
+  // told of a damaged one), and runs the disclaimer scene (or, when it
+  // cannot be built, the title).
   bool applicationDidFinishLaunching() override;
   // Stops the frame loop, then every playing sound.
   void applicationDidEnterBackground() override;
@@ -29,6 +34,9 @@ class GameApplication : public engine::Application {
   void initContextAttributes() override;
 
   TK_PROPERTY(TindrakelManager*, tkManager, TKManager)
+
+ private:
+  std::unique_ptr<InstallNotice> installNotice_;
 };
 
 }  // namespace tindrakel

@@ -1,5 +1,6 @@
 #include "game/app/scene_base.h"
 
+#include "game/app/damaged_scene.h"
 #include "game/app/tindrakel_manager.h"
 #include "game/widgets/alert_layer.h"
 #include "engine/core/log.h"
@@ -73,8 +74,12 @@ AlertLayer* SceneBase::openAlertAction(const char* name) {
   return alert;
 }
 
-void SceneBase::changeScene(engine::Scene* next, SlideFrom from) {
+void SceneBase::changeScene(engine::Scene* requested, SlideFrom from) {
+  // This screen has ended: a next one that cannot be built gives way to
+  // one that works.
+  engine::Scene* next = workingScene(requested);
   if (!next) return;
+  if (next != requested) from = SlideFrom::Bottom;
   engine::Scene* transition = from == SlideFrom::Top ? static_cast<engine::Scene*>(engine::TransitionSlideInT::create(kSlideSeconds, next))
                                                      : engine::TransitionSlideInB::create(kSlideSeconds, next);
   engine::Director::shared().replaceScene(transition);

@@ -89,7 +89,8 @@ class SceneBase : public engine::Layer {
   // A dialog button's opening: click sound, then the dialog's buttons
   // disabled. Returns the dialog, or null when none is shown.
   AlertLayer* openAlertAction(const char* name = "alert");
-  // Replaces the running scene by next with the 0.5 s slide.
+  // Replaces the running scene by next with the 0.5 s slide; by the title
+  // (or the plain damaged screen) from the bottom when next cannot be built.
   static void changeScene(engine::Scene* next, SlideFrom from);
   // The common tail of every end step: unused textures dropped, this
   // layer's listeners removed.

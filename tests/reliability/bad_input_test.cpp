@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/damaged_scene.h"
 #include "game/app/tindrakel_manager.h"
 #include "game/app/settings_keys.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
+#include "engine/platform/asset_faults.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
@@ -337,6 +339,31 @@ TEST_F(BadInputTest, SheetsWithoutTheirFramesLogAndNeverCrash) {
 
     endApp();
   }
+}
+
+// An empty sheet picture used to leave a black screen that the back key
+// could not leave; now the screen gives way to the title, and the file is
+// told once.
+TEST_F(BadInputTest, AScreenThatCannotBeBuiltGivesWayToTheTitle) {
+  AssetsCopy assets;
+  assets.replace("res/howmany_sprites.png", "");
+  engine::FileUtils::shared().setResourceRoot(assets.root().string());
+  startManager();
+  runScene(tindrakel::TitleScene::createScene());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    tap(node("containerLayer/playMenu/#0"));
+    step(1);
+    ASSERT_NE(runningLayer(), nullptr) << "never a scene without its layer";
+    EXPECT_EQ(runningLayer()->getName(), "titleScene");
+  }
+  const auto& faults = engine::AssetFaults::shared().faults();
+  ASSERT_EQ(faults.size(), 1u) << "told once however often it fails";
+  EXPECT_EQ(faults[0].file, "res/howmany_sprites.png");
+  // A scene that lost its layer is never shown.
+  EXPECT_EQ(tindrakel::workingScene(engine::Scene::create())->getLayer()->getName(), "titleScene");
+  pressBack();
+  EXPECT_EQ(device.endRequests, 1) << "the title's back key still ends the app";
+  endApp();
 }
 
 TEST_F(BadInputTest, AMissingOrDamagedSoundIsSilentAndTheButtonStillWorks) {

@@ -221,6 +221,9 @@ TEST_F(CrashConsistencyTest, StoringKilledAtAnyMomentLosesOnlyTheResultInFlight)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the child ended by itself, status " << status;
 
+    // On a busy machine the first child can die before it made the file:
+    // nothing was stored, so nothing was lost.
+    if (!fs::exists(path) && stored == 0) continue;
     Table now;
     ASSERT_TRUE(survivedKill(path, now)) << "kill " << kill;
     // Some prefix of the child's results made it, each ranked in whole.

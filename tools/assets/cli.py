@@ -15,6 +15,7 @@ from multiprocessing import Pool
 from . import catalogue
 from .app_icons import write_desktop_icons, write_icons
 from .build import check_doubled, run_job
+from .file_catalogue import write_catalogue
 from .font_install import install_font
 from .palette_header import write_header
 from .sounds import SOUNDS, loudness_table, sound_job
@@ -67,8 +68,11 @@ def main():
         write_desktop_icons(*args.desktop_icons)
 
     nframes = check_doubled(results)
+    nfiles = write_catalogue(out)
     for line in loudness_table(measured):
         print("make_assets: " + line)
-    print("make_assets: %d sheets (%d frames), %d pictures, %d sounds, the font and the app icons in %s (%.1f s)"
-          % (len(catalogue.SHEETS), nframes, len(catalogue.PICTURE_BY_NAME), len(SOUNDS), out, time.time() - start))
+    print("make_assets: %d sheets (%d frames), %d pictures, %d sounds, the font and the app icons in %s, "
+          "%d files in its catalogue (%.1f s)"
+          % (len(catalogue.SHEETS), nframes, len(catalogue.PICTURE_BY_NAME), len(SOUNDS), out, nfiles,
+             time.time() - start))
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_faults.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,10 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& fullPath) {
   auto found = chunks_.find(fullPath);
   if (found != chunks_.end()) return found->second;
   Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-  if (!chunk) logf("Cannot load the sound %s: %s.", fullPath.c_str(), Mix_GetError());
+  if (!chunk) {
+    logf("Cannot load the sound %s: %s.", fullPath.c_str(), Mix_GetError());
+    AssetFaults::shared().report(fullPath, "it is not a sound the game can play");
+  }
   chunks_.emplace(fullPath, chunk);  // a failure too, so it is reported once
   return chunk;
 }

@@ -230,6 +230,11 @@ void MensekiScene::appearConsentAlert() {
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     base->addChild(menu, 0, "consentMenu");
+  } else {
+    // A dialog without its buttons could be neither answered nor left: the
+    // question is not asked (the player has been told which file is wrong).
+    removeConsentLayer();
+    return;
   }
   // Under the launch picture the dialog cannot be seen, so a tap on the
   // picture must not answer it.
