@@ -1,8 +1,9 @@
 #include "desktop/controls_overlay.h"
 
-#include "host/controls.h"
+#include "desktop/tilt_gauge.h"
 #include "engine/scene/director.h"
 #include "game/app/constants.h"
+#include "host/controls.h"
 
 namespace desktop {
 namespace {
@@ -16,6 +17,7 @@ constexpr engine::Color4B kTextColour{246, 235, 217, 255};
 }  // namespace
 
 void ControlsOverlay::endFrame() {
+  if (gauge_) gauge_->draw(window_);
   if (shown_) drawStrip();
   window_.endFrame();
 }

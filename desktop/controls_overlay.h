@@ -1,12 +1,16 @@
 // The strip listing the window's controls (F1), laid over the top of the
-// game's picture. It is no part of the scene tree: this renderer passes
-// every call to the window's renderer and, while the strip is shown, draws
-// it into each frame after the scene and before the frame is shown.
-// Screenshots draw the scene alone, so they never hold it.
+// game's picture, and the window's tilt gauge. Neither is part of the
+// scene tree: this renderer passes every call to the window's renderer and
+// draws them into each frame after the scene and before the frame is shown.
+// Screenshots draw the scene alone, so they never hold them.
 #pragma once
 #include "engine/core/ref_ptr.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/label.h"
+
+namespace desktop {
+class TiltGauge;
+}
 
 namespace desktop {
 
@@ -16,6 +20,8 @@ class ControlsOverlay final : public engine::Renderer {
 
   void setShown(bool shown) { shown_ = shown; }
   bool isShown() const { return shown_; }
+  // The gauge drawn into each frame, or none; it outlives its frames.
+  void setGauge(const TiltGauge* gauge) { gauge_ = gauge; }
 
   void beginFrame() override { window_.beginFrame(); }
   void endFrame() override;
@@ -35,6 +41,7 @@ class ControlsOverlay final : public engine::Renderer {
   engine::Renderer& window_;
   engine::RefPtr<engine::Label> text_;  // made at the first strip drawn, once the font can be found
   bool shown_ = false;
+  const TiltGauge* gauge_ = nullptr;
 };
 
 }  // namespace desktop

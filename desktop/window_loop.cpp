@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
@@ -47,12 +48,14 @@ class WindowLoop final : private host::TiltSampler {
   void handleWheel(const SDL_MouseWheelEvent& event);
   void pressPrimaryButton();
   void followTextField();
+  void updateGauge(double dt);
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
 
   DesktopHost& host_;
   host::HostInput& input_;
   TiltInput tilt_;
+  TiltGauge gauge_;
   SDL_FRect playArea_{};
   bool backspaceIsBack_ = false;
   bool altReturn_ = false;
@@ -263,10 +266,24 @@ void WindowLoop::followTextField() {
   SDL_StartTextInput();
 }
 
+// The gauge shows the last frame's reading while the ball rolls.
+void WindowLoop::updateGauge(double dt) {
+  TiltGauge::Frame frame;
+  if (host_.listensForTilt()) frame.playArea = host_.hooks().playArea();
+  frame.reading = tilt_.lastReading();
+  frame.controlled = tilt_.lastSource() != TiltInput::Source::None &&
+                     tilt_.lastSource() != TiltInput::Source::Sensor &&
+                     (frame.reading.x != 0 || frame.reading.y != 0);
+  frame.tableActive = tilt_.tableActive();
+  frame.tableDeadZone = kTableDeadZone;
+  gauge_.update(frame, dt);
+}
+
 int WindowLoop::run() {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool askedConsent = false;
+  if (host_.controls()) host_.controls()->setGauge(&gauge_);
   while (!host_.endRequested()) {
     SDL_Event event;
     if (host_.inBackground() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) && !handle(event)) break;
@@ -281,6 +298,7 @@ int WindowLoop::run() {
     last = now;
     tilt_.startFrame(SDL_GetTicks());
     if (host_.listensForTilt()) playArea_ = playAreaInWindow();
+    updateGauge(dt);
     host_.runFrame(static_cast<float>(dt), *this);
 
     // A first launch asks for ad consent once the first scene is up.
@@ -294,6 +312,7 @@ int WindowLoop::run() {
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticksPerSecond);
     if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
   }
+  if (host_.controls()) host_.controls()->setGauge(nullptr);
   return host::kExitOk;
 }
 
