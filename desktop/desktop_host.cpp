@@ -10,10 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <vector>
 
-#include "host/host_device.h"
-#include "host/frame_capture.h"
 #include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -22,9 +21,36 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "host/host_device.h"
+#include "host/frame_capture.h"
 
 namespace desktop {
 namespace {
+
+// Where the window keeps the player's choice of sway.
+constexpr const char* kSwayKey = "DESKTOP_SWAY";
+
+// A sampler's readings with the sway's lean added: the phone leans as the
+// sway has it, and the controls lean it back.
+class SwayedTilt final : public host::TiltSampler {
+ public:
+  SwayedTilt(host::TiltSampler& inner, const host::Sway& sway, int& samples, host::Tilt2& lean)
+      : inner_(inner), sway_(sway), samples_(samples), lean_(lean) {}
+  engine::Acceleration readingAt(double fraction) override {
+    engine::Acceleration reading = inner_.readingAt(fraction);
+    lean_ = sway_.at(++samples_ * host::kSampleSeconds);
+    reading.x += lean_.x;
+    reading.y += lean_.y;
+    reading.z = host::restingZ(reading.x, reading.y);
+    return reading;
+  }
+
+ private:
+  host::TiltSampler& inner_;
+  const host::Sway& sway_;
+  int& samples_;
+  host::Tilt2& lean_;
+};
 
 // Room left on the screen for the window's title bar and the desktop's panels.
 constexpr double kScreenShareWidth = 0.95;
@@ -113,6 +139,8 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   if (!openVideo(error, result)) return result;
   openSettings();
   if (!openHttp(error)) return result;
+  swaySeed_ = options_.seed.value_or(std::random_device{}());
+  swayOn_ = window_ ? engine::SettingsStore::shared().getBoolForKey(kSwayKey, true) : options_.sway;
   if (window_) {
     controls_ = std::make_unique<ControlsOverlay>(*renderer_);
     // A fresh install shows its player the controls.
@@ -296,8 +324,31 @@ void DesktopHost::toggleFullscreen() {
 
 bool DesktopHost::listensForTilt() const { return host::gameListensForTilt(); }
 
+void DesktopHost::setSwayOn(bool on) {
+  swayOn_ = on;
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  store.setBoolForKey(kSwayKey, on);
+  store.flush();
+}
+
+// Each mission's sway starts at its "Go": the first frame the game listens
+// for tilt, and again after a pause.
 void DesktopHost::runFrame(float dt, host::TiltSampler& tilt) {
-  runEngineFrame(dt, tilt, sampleClock_, gameTime_);
+  const std::optional<host::SwayChallenge> challenge =
+      swayOn_ && !realSensor_ && listensForTilt() ? hooks_.swayChallenge() : std::nullopt;
+  if (!challenge) {
+    sway_.reset();
+    swayLean_ = {};
+    runEngineFrame(dt, tilt, sampleClock_, gameTime_);
+  } else {
+    if (!sway_ || challenge->mission != swayChallenge_->mission) {
+      sway_.emplace(swaySeed_, *challenge);
+      swayChallenge_ = challenge;
+      swaySamples_ = 0;
+    }
+    SwayedTilt swayed(tilt, *sway_, swaySamples_, swayLean_);
+    runEngineFrame(dt, swayed, sampleClock_, gameTime_);
+  }
   gameTime_ += dt;
 }
 

@@ -45,6 +45,8 @@ class TiltInput {
   enum class Source { None, Keys, Table, Stick, Sensor };
   Source lastSource() const { return source_; }
   const engine::Acceleration& lastReading() const { return last_; }
+  // A gamepad's motion sensor can tilt the phone as a phone's would.
+  bool hasMotionSensor() const { return padHasAccel_; }
 
   // A frame drawn at `ticks` (SDL_GetTicks time): its samples fall between
   // the last frame's ticks and these.

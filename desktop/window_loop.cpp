@@ -131,6 +131,9 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
     case SDLK_F3:
       if (!repeat) tilt_.setTableOn(!tilt_.tableOn());
       break;
+    case SDLK_F4:
+      if (!repeat) host_.setSwayOn(!host_.swayOn());
+      break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       if (!repeat) input_.keyPressed(engine::KeyCode::Back);
@@ -266,14 +269,19 @@ void WindowLoop::followTextField() {
   SDL_StartTextInput();
 }
 
-// The gauge shows the last frame's reading while the ball rolls.
+// The gauge shows the last frame's lean while the ball rolls: the
+// controls' and the sway's together, as the game felt it.
 void WindowLoop::updateGauge(double dt) {
   TiltGauge::Frame frame;
   if (host_.listensForTilt()) frame.playArea = host_.hooks().playArea();
   frame.reading = tilt_.lastReading();
-  frame.controlled = tilt_.lastSource() != TiltInput::Source::None &&
-                     tilt_.lastSource() != TiltInput::Source::Sensor &&
-                     (frame.reading.x != 0 || frame.reading.y != 0);
+  const host::Tilt2 sway = host_.swayLean();
+  frame.controlled =
+      (tilt_.lastSource() != TiltInput::Source::None && tilt_.lastSource() != TiltInput::Source::Sensor &&
+       (frame.reading.x != 0 || frame.reading.y != 0)) ||
+      sway.x != 0 || sway.y != 0;
+  frame.reading.x += sway.x;
+  frame.reading.y += sway.y;
   frame.tableActive = tilt_.tableActive();
   frame.tableDeadZone = kTableDeadZone;
   gauge_.update(frame, dt);
@@ -299,6 +307,7 @@ int WindowLoop::run() {
     tilt_.startFrame(SDL_GetTicks());
     if (host_.listensForTilt()) playArea_ = playAreaInWindow();
     updateGauge(dt);
+    host_.setRealSensor(tilt_.hasMotionSensor());
     host_.runFrame(static_cast<float>(dt), *this);
 
     // A first launch asks for ad consent once the first scene is up.

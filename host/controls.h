@@ -14,6 +14,7 @@ struct Control {
 inline constexpr Control kControls[] = {
     {"arrow keys or WASD", "tilt",
      "tilt the phone about 20 degrees while held; released, it lies level at once"},
+    {"F4", "sway", "the hand-over's sway of the phone on or off (kept for the next run)"},
     {"F3 or right button", "tilt table",
      "the tilt table: the pointer's offset from the play area's centre is the tilt (F3: on or off)"},
     {"left button", "finger", "a finger"},

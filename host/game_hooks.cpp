@@ -70,6 +70,15 @@ std::optional<engine::Rect> GameHooks::playArea() const {
   return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
+// The play screen's mission, from the session it plays.
+std::optional<SwayChallenge> GameHooks::swayChallenge() const {
+  const engine::Node* layer = shownLayer();
+  tindrakel::GameSettingsManager* session = tindrakel::GameSettingsManager::existingInstance();
+  if (!layer || layer->getName() != "mainScene" || !session) return std::nullopt;
+  return SwayChallenge{session->gameLevel, static_cast<int>(session->getGoByNum()),
+                       session->getTotalGames() - session->getRestGames() + 1};
+}
+
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"
 #include "game/scenes/play/ball_motion.h"
+#include "host/sway.h"
 #include "host/tilt_shape.h"
 #include "tests/desktop/headless_host.h"
 
@@ -234,6 +236,66 @@ TEST_P(KeySteeringTest, KeysStopTheBallWithinASecondAndParkItWithinThreeUnits) {
   EXPECT_LE(away(), 3) << "ball at " << rig.position().x << ", " << rig.position().y;
   EXPECT_LT(rig.speed(), 1);
   EXPECT_LT(rig.nowMs() - parking, 15000) << "parking took too long";
+}
+
+// The hand-over's sway, in the window or with --sway, on the same rig.
+class SwayTest : public HeadlessHostTest {
+ protected:
+  void swayFor(const host::SwayChallenge& challenge, uint64_t seed) {
+    host::Options options = headlessOptions(root() / "data");
+    options.sway = true;
+    options.seed = seed;
+    startHost(options);
+    hooks.challenge = challenge;
+  }
+};
+
+// Left alone at the slowest level, the swaying phone carries the ball into
+// a wall within a few seconds of "Go", whatever the seed and the mission.
+TEST_F(SwayTest, WithNoInputTheBallBurstsWithinAFewSecondsAtLevelOne) {
+  double slowest = 0;
+  for (int goBy = 1; goBy <= 8; ++goBy) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      swayFor({1, goBy, 1}, seed);
+      SteeringRig rig(*host, 1, 60);
+      const double start = rig.nowMs();
+      while (!rig.burst() && rig.nowMs() - start < 10000) rig.frame();
+      slowest = std::max(slowest, rig.nowMs() - start);
+      EXPECT_TRUE(rig.burst()) << "go-by " << goBy << ", seed " << seed;
+    }
+  }
+  EXPECT_LE(slowest, 6000) << "the slowest burst, in ms";
+  RecordProperty("slowestBurstMs", static_cast<int>(slowest));
+}
+
+// A player watching the ball and steadying it with the keys keeps it whole
+// for a whole mission's 30 seconds, even passing under a leg at level 5.
+TEST_F(SwayTest, APlayerSteadyingWithTheKeysKeepsTheBallForAWholeMission) {
+  const struct { int level, goBy; } cases[] = {{1, 1}, {1, 8}, {3, 5}, {5, 8}};
+  for (const auto& c : cases) {
+    for (uint64_t seed : {3u, 7u}) {
+      SCOPED_TRACE(testing::Message() << "level " << c.level << ", go-by " << c.goBy << ", seed " << seed);
+      swayFor({c.level, c.goBy, 1}, seed);
+      SteeringRig rig(*host, c.level, 60);
+      KeyPlayer player(rig, c.level);
+      const engine::Vec2 centre{kArea.width / 2, kArea.height / 2};
+      for (double start = rig.nowMs(); rig.nowMs() - start < 30000 && !rig.burst();) {
+        player.act(centre);
+        rig.frame();
+      }
+      EXPECT_FALSE(rig.burst());
+    }
+  }
+}
+
+// Without --sway a headless run keeps the phone as still as a script says.
+TEST_F(SwayTest, HeadlessRunsDoNotSwayUnlessAsked) {
+  hooks.challenge = host::SwayChallenge{1, 8, 1};
+  SteeringRig rig(*host, 1, 60);
+  for (double start = rig.nowMs(); rig.nowMs() - start < 5000;) rig.frame();
+  EXPECT_FALSE(rig.burst());
+  EXPECT_EQ(rig.position().x, kArea.width / 2);
+  EXPECT_EQ(rig.position().y, kArea.height / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndFrameRates, KeySteeringTest,
