@@ -1,5 +1,6 @@
 #include "desktop/controls_overlay.h"
 
+#include "desktop/focus_ring.h"
 #include "desktop/tilt_gauge.h"
 #include "engine/scene/director.h"
 #include "game/app/constants.h"
@@ -18,6 +19,7 @@ constexpr engine::Color4B kTextColour{246, 235, 217, 255};
 
 void ControlsOverlay::endFrame() {
   if (gauge_) gauge_->draw(window_);
+  if (focus_) drawFocusRing(window_, *focus_, focusSeconds_);
   if (shown_) drawStrip();
   window_.endFrame();
 }

@@ -4,6 +4,8 @@
 // draws them into each frame after the scene and before the frame is shown.
 // Screenshots draw the scene alone, so they never hold them.
 #pragma once
+#include <optional>
+
 #include "engine/core/ref_ptr.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/label.h"
@@ -22,6 +24,11 @@ class ControlsOverlay final : public engine::Renderer {
   bool isShown() const { return shown_; }
   // The gauge drawn into each frame, or none; it outlives its frames.
   void setGauge(const TiltGauge* gauge) { gauge_ = gauge; }
+  // The button to ring (design units), or none; `seconds` paces its breath.
+  void setFocus(std::optional<engine::Rect> box, double seconds) {
+    focus_ = box;
+    focusSeconds_ = seconds;
+  }
 
   void beginFrame() override { window_.beginFrame(); }
   void endFrame() override;
@@ -42,6 +49,8 @@ class ControlsOverlay final : public engine::Renderer {
   engine::RefPtr<engine::Label> text_;  // made at the first strip drawn, once the font can be found
   bool shown_ = false;
   const TiltGauge* gauge_ = nullptr;
+  std::optional<engine::Rect> focus_;
+  double focusSeconds_ = 0;
 };
 
 }  // namespace desktop

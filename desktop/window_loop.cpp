@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "desktop/focus_ring.h"
 #include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
+#include "host/head_count_key.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
 
@@ -46,9 +48,11 @@ class WindowLoop final : private host::TiltSampler {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleKeyUp(const SDL_KeyboardEvent& event);
   void handleWheel(const SDL_MouseWheelEvent& event);
-  void pressPrimaryButton();
+  void tap(engine::Node* button);
+  void chooseHeadCount(SDL_Keycode key);
   void followTextField();
   void updateGauge(double dt);
+  void updateFocus();
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
 
@@ -57,9 +61,10 @@ class WindowLoop final : private host::TiltSampler {
   TiltInput tilt_;
   TiltGauge gauge_;
   SDL_FRect playArea_{};
-  bool backspaceIsBack_ = false;
   bool altReturn_ = false;
   engine::TextField* typingInto_ = nullptr;
+  // Keys were pressed since the last click: the main button shows its ring.
+  bool keyboardInUse_ = false;
 };
 
 engine::Size WindowLoop::windowSize() const {
@@ -139,12 +144,8 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
       if (!repeat) input_.keyPressed(engine::KeyCode::Back);
       break;
     case SDLK_BACKSPACE:
-      if (engine::TextField::focused()) {
-        input_.deleteBackward();
-      } else if (!repeat) {
-        backspaceIsBack_ = true;
-        input_.keyPressed(engine::KeyCode::Back);
-      }
+      // Only ever deletes: two presses meant for a name must not leave the game.
+      if (engine::TextField::focused()) input_.deleteBackward();
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -155,17 +156,26 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
         break;
       }
       // Typing, Return ends the name; else it presses the screen's main button.
-      if (!engine::TextField::focused()) pressPrimaryButton();
+      if (!engine::TextField::focused()) tap(host_.hooks().primaryButton());
       input_.keyPressed(engine::KeyCode::Enter);
       break;
     default:
+      if (!repeat && !engine::TextField::focused()) chooseHeadCount(event.keysym.sym);
       break;
   }
 }
 
+// The digit keys, on the row or the keypad, choose the set-up's head-count.
+void WindowLoop::chooseHeadCount(SDL_Keycode key) {
+  int digit = -1;
+  if (key >= SDLK_0 && key <= SDLK_9) digit = key - SDLK_0;
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) digit = key - SDLK_KP_1 + 1;
+  if (key == SDLK_KP_0) digit = 0;
+  if (digit >= 0) tap(host::headCountButton(host::headCountOfDigit(digit)));
+}
+
 // A tap at the button's centre, as a click there would be.
-void WindowLoop::pressPrimaryButton() {
-  engine::Node* button = host_.hooks().primaryButton();
+void WindowLoop::tap(engine::Node* button) {
   if (!button) return;
   const engine::Size& size = button->getContentSize();
   const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
@@ -185,11 +195,6 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       input_.keyReleased(engine::KeyCode::Back);
-      break;
-    case SDLK_BACKSPACE:
-      // Only a press that began as the back key ends as one.
-      if (backspaceIsBack_) input_.keyReleased(engine::KeyCode::Back);
-      backspaceIsBack_ = false;
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -220,6 +225,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
       host_.hooks().purgeTextures();
       break;
     case SDL_KEYDOWN:
+      keyboardInUse_ = true;
       handleKeyDown(event.key);
       break;
     case SDL_KEYUP:
@@ -232,6 +238,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
       handleWheel(event.wheel);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      keyboardInUse_ = false;
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
@@ -287,10 +294,23 @@ void WindowLoop::updateGauge(double dt) {
   gauge_.update(frame, dt);
 }
 
+// The ring marks the button Return presses: a dialog's always, a screen's
+// while the keyboard is in use.
+void WindowLoop::updateFocus() {
+  if (!host_.controls()) return;
+  engine::Node* button = engine::TextField::focused() ? nullptr : host_.hooks().primaryButton();
+  const engine::Node* menu = button ? button->getParent() : nullptr;
+  const bool onDialog = menu && (menu->getName() == "alertMenu" || menu->getName() == "consentMenu");
+  if (!button || !(onDialog || keyboardInUse_)) {
+    host_.controls()->setFocus(std::nullopt, 0);
+    return;
+  }
+  host_.controls()->setFocus(worldBoxOf(*button), host_.gameTime());
+}
+
 int WindowLoop::run() {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  bool askedConsent = false;
   if (host_.controls()) host_.controls()->setGauge(&gauge_);
   while (!host_.endRequested()) {
     SDL_Event event;
@@ -307,14 +327,10 @@ int WindowLoop::run() {
     tilt_.startFrame(SDL_GetTicks());
     if (host_.listensForTilt()) playArea_ = playAreaInWindow();
     updateGauge(dt);
+    updateFocus();
     host_.setRealSensor(tilt_.hasMotionSensor());
     host_.runFrame(static_cast<float>(dt), *this);
 
-    // A first launch asks for ad consent once the first scene is up.
-    if (!askedConsent) {
-      askedConsent = true;
-      if (host_.hooks().consentUnanswered()) host_.hooks().askConsent();
-    }
     // Without vsync (a software window) the loop still keeps to the game's frame rate.
     const double interval = engine::Director::shared().getAnimationInterval();
     double spent =

@@ -26,17 +26,18 @@ constexpr ScreenButton kPrimaryButtons[] = {
     {"resultScene", "endMenu/#0"},                      // next: to the ranking
 };
 
-// A shown message box or consent dialog anywhere below the node; its one
-// button when it has one, through `button`.
+// A shown message box or consent dialog anywhere below the node, and its
+// safe choice through `button`: a question's cancel, a message's one
+// button, the consent dialog's refusal (its first button).
 bool findDialog(engine::Node* node, engine::Node*& button) {
   for (engine::Node* child : node->getChildren()) {
     if (!child->isVisible()) continue;
     if (auto* alert = dynamic_cast<tindrakel::AlertLayer*>(child)) {
-      button = alert->getCancelBtn() ? nullptr : alert->getOkBtn();
+      button = alert->getCancelBtn() ? alert->getCancelBtn() : alert->getOkBtn();
       return true;
     }
     if (child->getName() == "consentMenu") {
-      button = nullptr;
+      button = child->getChildren().empty() ? nullptr : child->getChildren().front();
       return true;
     }
     if (findDialog(child, button)) return true;

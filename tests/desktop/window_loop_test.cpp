@@ -39,11 +39,12 @@ TEST_F(WindowLoopTest, ClicksKeysAndTypingReachTheGame) {
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(statusText(), "taps 1, toggle 0, key back, typed h");
 
-  pushKey(SDLK_BACKSPACE);  // no field focused: the back key
+  pushKey(SDLK_RETURN);
+  pushKey(SDLK_BACKSPACE);  // no field focused: still no back key
   pushClick(windowPointOf("demoMenu/soundToggle"));
   pushQuit();
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
-  EXPECT_EQ(statusText(), "taps 1, toggle 1, key back, typed h");
+  EXPECT_EQ(statusText(), "taps 1, toggle 1, key enter, typed h");
 }
 
 TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
