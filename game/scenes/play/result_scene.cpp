@@ -17,6 +17,7 @@
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/separate_digit.h"
+#include "game/results/fresh_row.h"
 #include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
@@ -102,6 +103,8 @@ bool ResultScene::init() {
   std::vector<ResultsData> rows;
   getRManager()->getResultsDataVec(&rows);
   topScore = rows.empty() ? 0 : rows.front().score;
+  rankingRow = rowOfResult(
+      rows, {replaceLowLines(getGSManager()->teamName), static_cast<int32_t>(getGSManager()->getPlayers()), score});
   // The store is autoreleased and goes at the end of this frame.
   setRManager(nullptr);
   createViews();
@@ -244,8 +247,19 @@ void ResultScene::buildList(engine::Node* playArea) {
     place.x += digit->getContentSize().width + scaled(kDigitGap);
   }
 
-  addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
-               {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
+  engine::Label* best = addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
+                                     {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
+  // The team made the ten best: said beside the best score, in coral.
+  if (best && rankingRow) {
+    const std::string place =
+        *rankingRow == 0 ? localized("ベスト更新！", "New best!")
+                         : formatNumber(localized("ベスト10入り %d位", "Top ten: No. %d").c_str(), *rankingRow + 1);
+    if (engine::Label* news = addListLabel(container, place, kTextSize, kLabelHeight, best->getPosition(),
+                                           "newBestLabel")) {
+      news->setAlignment(engine::TextHAlignment::Right, engine::TextVAlignment::Center);
+      news->setTextColor(palette::kCoral);
+    }
+  }
 }
 
 void ResultScene::startHeaderAnimation(const engine::Node* playArea) {
@@ -299,6 +313,7 @@ void ResultScene::topBtnAction(engine::Ref*) {
 void ResultScene::endBtnAction(engine::Ref*) {
   openButtonAction();
   endSession();
+  setFreshRankingRow(rankingRow);
   leaveTo(RankingScene::createScene(), SlideFrom::Top);
 }
 
