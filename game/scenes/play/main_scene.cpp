@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p", "ball_y"};
 constexpr float kWallThickness = 16;
-// The clock's tick in the last seconds: the lightest of the game's sounds.
-constexpr const char* kTickSound = "button02";
+// The clock's tick in the last seconds: the count-down's step.
+constexpr const char* kTickSound = "button17";
 constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
 
 engine::EventDispatcher& dispatcher() { return engine::Director::shared().getEventDispatcher(); }

@@ -236,13 +236,13 @@ TEST_F(MainSceneTest, TheLastTenSecondsPulseRedAndTick) {
   };
   step(2.4);  // 10.1 s left: no pulse yet
   EXPECT_EQ(pulses(), 0);
-  EXPECT_EQ(soundCount("button02"), 0);
+  EXPECT_EQ(soundCount("button17"), 0);
   step(0.2);  // 9.9 s
   EXPECT_EQ(pulses(), 1);
   step(0.6);
   EXPECT_EQ(pulses(), 0) << "each pulse goes within its second";
   step(3);
-  EXPECT_EQ(soundCount("button02"), 4);
+  EXPECT_EQ(soundCount("button17"), 4);
 }
 
 TEST_F(MainSceneTest, BurstWithMissionsLeftLeadsToTheNextBriefing) {
