@@ -18,6 +18,7 @@
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/separate_digit.h"
 #include "game/results/fresh_row.h"
+#include "game/scenes/play/score_count_up.h"
 #include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
@@ -38,6 +39,9 @@ constexpr float kListWidth = 580;
 constexpr float kListBottom = 60;
 constexpr float kDigitGap = 8;
 constexpr float kAnimeSecondsPerFrame = 0.1f;
+// The score counts up once the slide that brings the result in is over.
+constexpr double kCountUpDelay = 0.5;
+constexpr double kCountUpSeconds = 1.2;
 constexpr const char* kAlertName = "alert";
 
 // The line of one mission: its number and what became of it.
@@ -238,6 +242,7 @@ void ResultScene::buildList(engine::Node* playArea) {
                                           digits.getOrder1ImgName(Scale::Double)};
   engine::Vec2 place{timeLabel->getPositionX(), timeLabel->getPositionY() - scaled(6)};
   float digitBottom = place.y;
+  std::array<engine::Sprite*, 4> counted{};
   for (size_t i = 0; i < frames.size(); ++i) {
     const std::string name = formatNumber("score%dSprt", static_cast<int>(i));
     engine::Sprite* digit = addFrame(container, frames[i], name.c_str());
@@ -245,7 +250,10 @@ void ResultScene::buildList(engine::Node* playArea) {
     if (i == 0) digitBottom = place.y - digit->getContentSize().height;
     digit->setPosition(place.x, digitBottom);
     place.x += digit->getContentSize().width + scaled(kDigitGap);
+    if (i >= 2) counted[i - 2] = digit;
   }
+  // Once the slide is over, the score counts up to its value.
+  countUpScore(container, counted, score, kCountUpDelay, kCountUpSeconds);
 
   engine::Label* best = addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
                                      {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");

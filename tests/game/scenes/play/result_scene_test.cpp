@@ -238,6 +238,34 @@ TEST_F(ResultSceneTest, ReachingTheTenBestIsToldAndTheRankingMarksTheRow) {
   }
 }
 
+// Once the slide is over the score counts up over the list's own digits,
+// which keep the score throughout; then the count is gone.
+TEST_F(ResultSceneTest, TheScoreCountsUpOverItsDigitsAndLeavesThem) {
+  startManager();
+  finishGame(4, {C, C, C}, 42.5f, 3);  // 372 points
+  showResult();
+  auto shownDigits = [&](const engine::Node* parent) {
+    std::string digits;
+    for (const engine::Node* child : parent->getChildren())
+      if (auto* sprite = dynamic_cast<const engine::Sprite*>(child))
+        digits += sprite->getSpriteFrameName() + " ";
+    return digits;
+  };
+  const std::string own = frame("score3Sprt") + frame("score4Sprt") + frame("score5Sprt");
+  std::vector<std::string> counts;
+  for (int frame = 0; frame < 150; ++frame) {
+    stepFrames(1);
+    const engine::Node* count = list()->getChildByName("scoreCountUp");
+    if (!count) break;
+    if (counts.empty() || counts.back() != shownDigits(count)) counts.push_back(shownDigits(count));
+  }
+  EXPECT_EQ(list()->getChildByName("scoreCountUp"), nullptr) << "the count is over within 2.5 s";
+  ASSERT_GT(counts.size(), 10u) << "it counts through many numbers";
+  EXPECT_EQ(counts.front(), "num0_2x.png num0_2x.png num0_2x.png num0_2x.png ");
+  EXPECT_EQ(counts.back(), "num0_2x.png num3_2x.png num7_2x.png num2_2x.png ");
+  EXPECT_EQ(frame("score3Sprt") + frame("score4Sprt") + frame("score5Sprt"), own);
+}
+
 TEST_F(ResultSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {
   startManager();
   finishGame(3, {C, C}, 20, 2);
