@@ -108,6 +108,7 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
 }
 
 void WebHost::runPageFrame(float dt) {
+  tilt_.advance(dt);
   host::SteadyTilt steady(tilt_.sample());
   host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
