@@ -18,7 +18,7 @@ constexpr engine::Color4B kBase{28, 36, 40, 255};
 constexpr engine::Color4B kFace{246, 235, 217, 255};
 constexpr engine::Color4B kMark{120, 132, 138, 255};
 constexpr engine::Color4B kDot{64, 156, 222, 255};
-constexpr engine::Color4B kTable{255, 255, 255, 255};
+constexpr engine::Color4B kTable{40, 52, 58, 255};  // ink: it shows on the paper
 
 }  // namespace
 
@@ -56,9 +56,9 @@ void TiltGauge::draw(engine::Renderer& renderer) const {
     // The table's centre: where the pointer leaves the phone level.
     const engine::Vec2 centre{area.midX(), area.midY()};
     const auto dead = static_cast<float>(frame_.tableDeadZone * area.size.width / 2);
-    fillRing(renderer, centre, dead + 2, dead, kTable, 0.7f);
-    renderer.fillRect({centre.x - 8, centre.y - 1, 16, 2}, kTable, 0.7f);
-    renderer.fillRect({centre.x - 1, centre.y - 8, 2, 16}, kTable, 0.7f);
+    fillRing(renderer, centre, dead + 3, dead, kTable, 0.45f);
+    renderer.fillRect({centre.x - 10, centre.y - 1.5f, 20, 3}, kTable, 0.55f);
+    renderer.fillRect({centre.x - 1.5f, centre.y - 10, 3, 20}, kTable, 0.55f);
   }
   // Below the play area's left corner, clear of the buttons under it.
   const engine::Vec2 centre{area.minX() + kRadius + 4, area.minY() - kGap - kRadius};
@@ -67,10 +67,14 @@ void TiltGauge::draw(engine::Renderer& renderer) const {
   fillRing(renderer, centre, kRadius * 0.55f + 1, kRadius * 0.55f - 1, kMark, opacity_);
   renderer.fillRect({centre.x - kRadius, centre.y - 0.5f, 2 * kRadius, 1}, kMark, opacity_);
   renderer.fillRect({centre.x - 0.5f, centre.y - kRadius, 1, 2 * kRadius}, kMark, opacity_);
-  // The dot leans as far as the phone: the edge at the strongest tilt.
+  // The dot leans with the phone, the edge at the strongest tilt; a small
+  // lean moves it further than its share, so a nudge shows.
   double x = frame_.reading.x / host::kTiltLimit, y = frame_.reading.y / host::kTiltLimit;
   const double length = std::hypot(x, y);
-  if (length > 1) x /= length, y /= length;
+  if (length > 0) {
+    const double shown = std::sqrt(std::min(1.0, length)) / length;
+    x *= shown, y *= shown;
+  }
   const float reach = kRadius - kDotRadius - 2;
   const engine::Vec2 dot{centre.x + static_cast<float>(x) * reach, centre.y + static_cast<float>(y) * reach};
   fillDisc(renderer, dot, kDotRadius, kDot, opacity_);

@@ -21,7 +21,7 @@ namespace desktop {
 
 // How far from the play area's centre the tilt table stays level, as a
 // share of half the area (the window draws this ring).
-inline constexpr double kTableDeadZone = 0.06;
+inline constexpr double kTableDeadZone = 0.1;
 
 class TiltInput {
  public:
