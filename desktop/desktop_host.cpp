@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "host/host_device.h"
@@ -21,9 +22,36 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "host/host_device.h"
+#include "host/frame_capture.h"
 
 namespace desktop {
 namespace {
+
+// Where the window keeps the player's choice of sway.
+constexpr const char* kSwayKey = "DESKTOP_SWAY";
+
+// A sampler's readings with the sway's lean added: the phone leans as the
+// sway has it, and the controls lean it back.
+class SwayedTilt final : public host::TiltSampler {
+ public:
+  SwayedTilt(host::TiltSampler& inner, const host::Sway& sway, int& samples, host::Tilt2& lean)
+      : inner_(inner), sway_(sway), samples_(samples), lean_(lean) {}
+  engine::Acceleration readingAt(double fraction) override {
+    engine::Acceleration reading = inner_.readingAt(fraction);
+    lean_ = sway_.at(++samples_ * host::kSampleSeconds);
+    reading.x += lean_.x;
+    reading.y += lean_.y;
+    reading.z = host::restingZ(reading.x, reading.y);
+    return reading;
+  }
+
+ private:
+  host::TiltSampler& inner_;
+  const host::Sway& sway_;
+  int& samples_;
+  host::Tilt2& lean_;
+};
 
 // Room left on the screen for the window's title bar and the desktop's panels.
 constexpr double kScreenShareWidth = 0.95;
@@ -85,8 +113,9 @@ SDL_Point fittedWindowSize(int frameWidth, int frameHeight, int usableWidth, int
 
 DesktopHost::DesktopHost(const host::Options& options, host::AppHooks& hooks)
     : options_(options),
-      lifecycle_(hooks, options.headless ? host::Lifecycle::LaunchConsent::Never
-                                         : host::Lifecycle::LaunchConsent::Ask) {}
+      // The desktop shows no ads, so it never asks for consent by itself
+      // (F2 and the script's `host consent` still ask).
+      lifecycle_(hooks, host::Lifecycle::LaunchConsent::Never) {}
 
 DesktopHost::~DesktopHost() {
   lifecycle_.end();
@@ -107,6 +136,8 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
   if (!openVideo(error, result)) return result;
   openSettings();
   if (!openHttp(error)) return result;
+  swaySeed_ = options_.seed.value_or(std::random_device{}());
+  swayOn_ = window_ ? engine::SettingsStore::shared().getBoolForKey(kSwayKey, true) : options_.sway;
   if (window_) {
     auto controls = std::make_unique<ControlsOverlay>(*renderer_);
     controls_ = controls.get();
@@ -286,6 +317,33 @@ void DesktopHost::toggleFullscreen() {
   rememberPlacement();
   if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
+}
+
+void DesktopHost::setSwayOn(bool on) {
+  swayOn_ = on;
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  store.setBoolForKey(kSwayKey, on);
+  store.flush();
+}
+
+// Each mission's sway starts at its "Go": the first frame the game listens
+// for tilt, and again after a pause.
+void DesktopHost::runFrame(float dt, host::TiltSampler& tilt) {
+  const std::optional<host::SwayChallenge> challenge =
+      swayOn_ && !realSensor_ && listensForTilt() ? lifecycle_.app().swayChallenge() : std::nullopt;
+  if (!challenge) {
+    sway_.reset();
+    swayLean_ = {};
+    lifecycle_.runFrame(dt, tilt);
+  } else {
+    if (!sway_ || challenge->mission != swayChallenge_->mission) {
+      sway_.emplace(swaySeed_, *challenge);
+      swayChallenge_ = challenge;
+      swaySamples_ = 0;
+    }
+    SwayedTilt swayed(tilt, *sway_, swaySamples_, swayLean_);
+    lifecycle_.runFrame(dt, swayed);
+  }
 }
 
 void DesktopHost::runFrame(float dt, const engine::Acceleration& reading) {

@@ -5,7 +5,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/app_hooks.h"
@@ -15,6 +17,8 @@
 #include "host/host_input.h"
 #include "host/lifecycle.h"
 #include "host/options.h"
+#include "host/sway.h"
+#include "host/tilt_shape.h"
 #include "desktop/window_placement.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/event/acceleration.h"
@@ -45,9 +49,20 @@ class DesktopHost : public host::AutomationHost {
 
   // One frame of dt seconds, its accelerometer samples read from `tilt`
   // (Lifecycle::runFrame).
-  void runFrame(float dt, host::TiltSampler& tilt) { lifecycle_.runFrame(dt, tilt); }
+  // While the hand-over sways the phone, the sway leans every sample.
+  void runFrame(float dt, host::TiltSampler& tilt);
   // The same, every sample reading the same.
   void runFrame(float dt, const engine::Acceleration& reading) override;
+  // The hand-over's sway (see host/sway.h): in the window on unless the
+  // player turned it off (kept in the settings), headless with --sway; never
+  // while a real motion sensor tilts the phone.
+  bool swayOn() const { return swayOn_; }
+  // The player's choice, kept for the next run.
+  void setSwayOn(bool on);
+  void setRealSensor(bool real) { realSensor_ = real; }
+  // The sway's lean in the last sample, zero while none sways the phone.
+  host::Tilt2 swayLean() const { return swayLean_; }
+
   bool listensForTilt() const { return lifecycle_.listensForTilt(); }
   bool endRequested() const override { return lifecycle_.endRequested(); }
 
@@ -99,6 +114,14 @@ class DesktopHost : public host::AutomationHost {
   bool placementKept_ = false;  // the settings folder can hold the placement
   bool firstRun_ = false;
   bool sdlStarted_ = false;
+  bool swayOn_ = false;
+  bool realSensor_ = false;
+  uint64_t swaySeed_ = 0;
+  // The mission's sway from its "Go"; none between missions.
+  std::optional<host::Sway> sway_;
+  std::optional<host::SwayChallenge> swayChallenge_;
+  int swaySamples_ = 0;
+  host::Tilt2 swayLean_;
 };
 
 }  // namespace desktop

@@ -9,21 +9,25 @@ namespace desktop {
 namespace {
 
 constexpr double kStickDeadZone = 0.15;
-constexpr double kPointerDeadZone = 0.04;
 constexpr double kStickFull = 32767.0;
 
 // The tilt keys, each a bit of the held set; arrows and letters apart, so
-// that letting go of one leaves the other held.
+// that letting go of one leaves the other held. The Shift keys tilt
+// nothing: held, they make every tilt key fine.
 struct TiltKey {
   SDL_Scancode scancode;
   bool letter;
   int x, y;  // the direction it tilts
 };
 constexpr TiltKey kTiltKeys[] = {
-    {SDL_SCANCODE_LEFT, false, -1, 0}, {SDL_SCANCODE_RIGHT, false, 1, 0}, {SDL_SCANCODE_DOWN, false, 0, -1},
-    {SDL_SCANCODE_UP, false, 0, 1},    {SDL_SCANCODE_A, true, -1, 0},     {SDL_SCANCODE_D, true, 1, 0},
-    {SDL_SCANCODE_S, true, 0, -1},     {SDL_SCANCODE_W, true, 0, 1},
+    {SDL_SCANCODE_LEFT, false, -1, 0},  {SDL_SCANCODE_RIGHT, false, 1, 0}, {SDL_SCANCODE_DOWN, false, 0, -1},
+    {SDL_SCANCODE_UP, false, 0, 1},     {SDL_SCANCODE_A, true, -1, 0},     {SDL_SCANCODE_D, true, 1, 0},
+    {SDL_SCANCODE_S, true, 0, -1},      {SDL_SCANCODE_W, true, 0, 1},      {SDL_SCANCODE_LSHIFT, false, 0, 0},
+    {SDL_SCANCODE_RSHIFT, false, 0, 0},
 };
+static_assert(std::size(kTiltKeys) <= 32, "one bit of the held set each");
+
+bool isFineKey(const TiltKey& key) { return key.x == 0 && key.y == 0; }
 
 engine::Acceleration readingOf(double x, double y, double z) {
   engine::Acceleration sample;
@@ -86,25 +90,41 @@ void TiltInput::catchUp(Uint32 ticks) {
   size_t applied = 0;
   while (applied < changeCount_ && SDL_TICKS_PASSED(ticks, changes_[applied].ticks)) {
     const KeyChange& change = changes_[applied++];
-    if (change.down)
+    if (change.down) {
       held_ |= 1u << change.key;
-    else
+      downAt_[change.key] = change.ticks;
+    } else {
       held_ &= ~(1u << change.key);
+    }
   }
   std::copy(changes_.begin() + static_cast<std::ptrdiff_t>(applied),
             changes_.begin() + static_cast<std::ptrdiff_t>(changeCount_), changes_.begin());
   changeCount_ -= applied;
 }
 
-host::Tilt2 TiltInput::keyTilt() const {
+host::Tilt2 TiltInput::keyTilt(Uint32 ticks) const {
+  bool fine = false;
   int x = 0, y = 0;
   for (unsigned bit = 0; bit < std::size(kTiltKeys); ++bit) {
     if (!(held_ & (1u << bit))) continue;
+    fine = fine || isFineKey(kTiltKeys[bit]);
     x += kTiltKeys[bit].x;
     y += kTiltKeys[bit].y;
   }
-  // An arrow and its letter held together tilt no further; opposite keys cancel.
-  return {std::clamp(x, -1, 1) * host::kKeyTilt, std::clamp(y, -1, 1) * host::kKeyTilt};
+  // An arrow and its letter held together tilt no further; opposite keys
+  // cancel. An axis leans as long as its first key down has been held.
+  auto axis = [&](int sum, bool isX) {
+    const int direction = std::clamp(sum, -1, 1);
+    if (direction == 0) return 0.0;
+    Uint32 longest = 0;
+    for (unsigned bit = 0; bit < std::size(kTiltKeys); ++bit) {
+      const TiltKey& key = kTiltKeys[bit];
+      if (!(held_ & (1u << bit)) || (isX ? key.x : key.y) != direction) continue;
+      longest = std::max(longest, ticks - downAt_[bit]);
+    }
+    return direction * host::keyTiltAfter(longest / 1000.0, fine);
+  };
+  return {axis(x, true), axis(y, false)};
 }
 
 void TiltInput::openPad(int deviceIndex) {
@@ -133,7 +153,7 @@ bool TiltInput::pointerReading(SDL_Window* window, const SDL_FRect& playArea, ho
   const double halfWidth = playArea.w / 2.0, halfHeight = playArea.h / 2.0;
   const double x = std::clamp((mouseX - (playArea.x + halfWidth)) / halfWidth, -1.0, 1.0);
   const double y = std::clamp(((playArea.y + halfHeight) - mouseY) / halfHeight, -1.0, 1.0);
-  out = host::offsetToTilt(x, y, kPointerDeadZone);
+  out = host::offsetToTilt(x, y, kTableDeadZone);
   return true;
 }
 
@@ -161,13 +181,28 @@ void TiltInput::startFrame(Uint32 ticks) {
 
 engine::Acceleration TiltInput::readingAt(double fraction, SDL_Window* window, const SDL_FRect& playArea) {
   const auto span = static_cast<double>(frameEnd_ - frameStart_);
-  catchUp(frameStart_ + static_cast<Uint32>(std::lround(std::clamp(fraction, 0.0, 1.0) * span)));
-  host::Tilt2 tilt = keyTilt();
-  if ((tilt.x != 0 || tilt.y != 0) || pointerReading(window, playArea, tilt) || stickReading(tilt))
-    return readingOf(tilt.x, tilt.y, host::restingZ(tilt.x, tilt.y));
+  const Uint32 ticks = frameStart_ + static_cast<Uint32>(std::lround(std::clamp(fraction, 0.0, 1.0) * span));
+  catchUp(ticks);
+  host::Tilt2 tilt = keyTilt(ticks);
+  source_ = Source::Keys;
+  if (tilt.x == 0 && tilt.y == 0) {
+    source_ = Source::Table;
+    if (!pointerReading(window, playArea, tilt)) {
+      source_ = Source::Stick;
+      if (!stickReading(tilt)) source_ = Source::None;
+    }
+  }
+  if (source_ != Source::None) return last_ = readingOf(tilt.x, tilt.y, host::restingZ(tilt.x, tilt.y));
   host::Reading sensed;
-  if (sensorReading(sensed)) return readingOf(sensed.x, sensed.y, sensed.z);
-  return readingOf(0, 0, -1);
+  if (sensorReading(sensed)) {
+    source_ = Source::Sensor;
+    return last_ = readingOf(sensed.x, sensed.y, sensed.z);
+  }
+  return last_ = readingOf(0, 0, -1);
+}
+
+bool TiltInput::tableActive() const {
+  return tableOn_ || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
 }
 
 }  // namespace desktop

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "desktop/focus_ring.h"
+#include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
+#include "host/head_count_key.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
 
@@ -45,18 +48,23 @@ class WindowLoop final : private host::TiltSampler {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleKeyUp(const SDL_KeyboardEvent& event);
   void handleWheel(const SDL_MouseWheelEvent& event);
-  void pressPrimaryButton();
+  void tap(engine::Node* button);
+  void chooseHeadCount(SDL_Keycode key);
   void followTextField();
+  void updateGauge(double dt);
+  void updateFocus();
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
 
   DesktopHost& host_;
   host::HostInput& input_;
   TiltInput tilt_;
+  TiltGauge gauge_;
   SDL_FRect playArea_{};
-  bool backspaceIsBack_ = false;
   bool altReturn_ = false;
   engine::TextField* typingInto_ = nullptr;
+  // Keys were pressed since the last click: the main button shows its ring.
+  bool keyboardInUse_ = false;
 };
 
 engine::Size WindowLoop::windowSize() const {
@@ -127,17 +135,16 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
     case SDLK_F3:
       if (!repeat) tilt_.setTableOn(!tilt_.tableOn());
       break;
+    case SDLK_F4:
+      if (!repeat) host_.setSwayOn(!host_.swayOn());
+      break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       if (!repeat) input_.keyPressed(engine::KeyCode::Back);
       break;
     case SDLK_BACKSPACE:
-      if (engine::TextField::focused()) {
-        input_.deleteBackward();
-      } else if (!repeat) {
-        backspaceIsBack_ = true;
-        input_.keyPressed(engine::KeyCode::Back);
-      }
+      // Only ever deletes: two presses meant for a name must not leave the game.
+      if (engine::TextField::focused()) input_.deleteBackward();
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -148,17 +155,26 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
         break;
       }
       // Typing, Return ends the name; else it presses the screen's main button.
-      if (!engine::TextField::focused()) pressPrimaryButton();
+      if (!engine::TextField::focused()) tap(host_.hooks().primaryButton());
       input_.keyPressed(engine::KeyCode::Enter);
       break;
     default:
+      if (!repeat && !engine::TextField::focused()) chooseHeadCount(event.keysym.sym);
       break;
   }
 }
 
+// The digit keys, on the row or the keypad, choose the set-up's head-count.
+void WindowLoop::chooseHeadCount(SDL_Keycode key) {
+  int digit = -1;
+  if (key >= SDLK_0 && key <= SDLK_9) digit = key - SDLK_0;
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) digit = key - SDLK_KP_1 + 1;
+  if (key == SDLK_KP_0) digit = 0;
+  if (digit >= 0) tap(host::headCountButton(host::headCountOfDigit(digit)));
+}
+
 // A tap at the button's centre, as a click there would be.
-void WindowLoop::pressPrimaryButton() {
-  engine::Node* button = host_.hooks().primaryButton();
+void WindowLoop::tap(engine::Node* button) {
   if (!button) return;
   const engine::Size& size = button->getContentSize();
   const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
@@ -178,11 +194,6 @@ void WindowLoop::handleKeyUp(const SDL_KeyboardEvent& event) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       input_.keyReleased(engine::KeyCode::Back);
-      break;
-    case SDLK_BACKSPACE:
-      // Only a press that began as the back key ends as one.
-      if (backspaceIsBack_) input_.keyReleased(engine::KeyCode::Back);
-      backspaceIsBack_ = false;
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -213,6 +224,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
       host_.hooks().purgeTextures();
       break;
     case SDL_KEYDOWN:
+      keyboardInUse_ = true;
       handleKeyDown(event.key);
       break;
     case SDL_KEYUP:
@@ -225,6 +237,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
       handleWheel(event.wheel);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      keyboardInUse_ = false;
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
@@ -262,9 +275,42 @@ void WindowLoop::followTextField() {
   SDL_StartTextInput();
 }
 
+// The gauge shows the last frame's lean while the ball rolls: the
+// controls' and the sway's together, as the game felt it.
+void WindowLoop::updateGauge(double dt) {
+  TiltGauge::Frame frame;
+  if (host_.listensForTilt()) frame.playArea = host_.hooks().playArea();
+  frame.reading = tilt_.lastReading();
+  const host::Tilt2 sway = host_.swayLean();
+  frame.controlled =
+      (tilt_.lastSource() != TiltInput::Source::None && tilt_.lastSource() != TiltInput::Source::Sensor &&
+       (frame.reading.x != 0 || frame.reading.y != 0)) ||
+      sway.x != 0 || sway.y != 0;
+  frame.reading.x += sway.x;
+  frame.reading.y += sway.y;
+  frame.tableActive = tilt_.tableActive();
+  frame.tableDeadZone = kTableDeadZone;
+  gauge_.update(frame, dt);
+}
+
+// The ring marks the button Return presses: a dialog's always, a screen's
+// while the keyboard is in use.
+void WindowLoop::updateFocus() {
+  if (!host_.controls()) return;
+  engine::Node* button = engine::TextField::focused() ? nullptr : host_.hooks().primaryButton();
+  const engine::Node* menu = button ? button->getParent() : nullptr;
+  const bool onDialog = menu && (menu->getName() == "alertMenu" || menu->getName() == "consentMenu");
+  if (!button || !(onDialog || keyboardInUse_)) {
+    host_.controls()->setFocus(std::nullopt, 0);
+    return;
+  }
+  host_.controls()->setFocus(worldBoxOf(*button), host_.gameTime());
+}
+
 int WindowLoop::run() {
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  if (host_.controls()) host_.controls()->setGauge(&gauge_);
   while (!host_.endRequested()) {
     SDL_Event event;
     if (host_.inBackground() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) && !handle(event)) break;
@@ -279,6 +325,9 @@ int WindowLoop::run() {
     last = now;
     tilt_.startFrame(SDL_GetTicks());
     if (host_.listensForTilt()) playArea_ = playAreaInWindow();
+    updateGauge(dt);
+    updateFocus();
+    host_.setRealSensor(tilt_.hasMotionSensor());
     host_.runFrame(static_cast<float>(dt), *this);
     host_.lifecycle().frameShown();
     // Without vsync (a software window) the loop still keeps to the game's frame rate.
@@ -287,6 +336,7 @@ int WindowLoop::run() {
         static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(ticksPerSecond);
     if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
   }
+  if (host_.controls()) host_.controls()->setGauge(nullptr);
   return host::kExitOk;
 }
 

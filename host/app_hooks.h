@@ -5,6 +5,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/platform/application.h"
+#include "host/sway.h"
 
 namespace engine {
 class Node;
@@ -32,6 +33,9 @@ class AppHooks {
   // Where the shown scene's ball rolls, in design units: the mouse's tilt
   // table centres on it. None: the whole picture.
   virtual std::optional<engine::Rect> playArea() const { return std::nullopt; }
+  // What the mission being played asks of a hand-over; none while no
+  // mission is played (the host then lets the phone lie still).
+  virtual std::optional<SwayChallenge> swayChallenge() const { return std::nullopt; }
   // The shown screen's main button, which Return presses; null: none.
   virtual engine::Node* primaryButton() const { return nullptr; }
   // After the engine dropped its scenes: destroy the application.

@@ -8,13 +8,14 @@ std::string controlsText(const std::string& indent, const std::string& end) {
   return text;
 }
 
-std::string controlsBrief(const std::string& separator) {
-  std::string text;
+std::vector<std::string> controlsStrip(engine::LanguageType language) {
+  std::vector<std::string> items;
   for (const Control& control : kControls) {
-    if (!text.empty()) text += separator;
-    text += std::string(control.keys) + ": " + control.brief;
+    const char* item =
+        language == engine::LanguageType::Japanese ? control.stripJapanese : control.stripEnglish;
+    if (item) items.emplace_back(item);
   }
-  return text;
+  return items;
 }
 
 }  // namespace host

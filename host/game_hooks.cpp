@@ -51,6 +51,12 @@ engine::Node* GameHooks::primaryButton() const { return tindrakel::primaryButton
 
 std::optional<engine::Rect> GameHooks::playArea() const { return tindrakel::playAreaOf(shownLayer()); }
 
+std::optional<SwayChallenge> GameHooks::swayChallenge() const {
+  const std::optional<tindrakel::PlayedMission> played = tindrakel::playedMissionOf(shownLayer());
+  if (!played) return std::nullopt;
+  return SwayChallenge{played->level, played->goBy, played->number};
+}
+
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();

@@ -26,6 +26,7 @@ class GameHooks : public AppHooks {
   void purgeTextures() override;
   bool consentUnanswered() const override;
   std::optional<engine::Rect> playArea() const override;
+  std::optional<SwayChallenge> swayChallenge() const override;
   engine::Node* primaryButton() const override;
   void end() override;
 

@@ -103,6 +103,13 @@ const std::vector<OptionSpec>& optionSpecs() {
          o.drawEveryFrame = true;
          return std::string();
        }},
+      {"--sway", "",
+       "headless: the hand-over sways the phone during a mission, as in the window (where it is on "
+       "unless F4 turned it off)",
+       [](Options& o, std::string_view) {
+         o.sway = true;
+         return std::string();
+       }},
       {"--script", "FILE",
        "run the commands of FILE headless (implies --headless); - reads them one by one "
        "from standard input and answers each with ok or error: REASON",

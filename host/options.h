@@ -21,10 +21,12 @@ struct Options {
   std::string dataDir;  // empty: $XDG_DATA_HOME/tindrakel
   std::string assetsDir;
   bool headless = false;
-  bool verbose = false;    // the window writes the debug log (headless runs always do)
+  bool verbose = false;  // the window writes the debug log (headless runs always do)
   // Headless: draw every frame, as a window does (for performance runs);
   // otherwise a frame is drawn only when a command needs its pixels.
   bool drawEveryFrame = false;
+  // Headless: the hand-over sways the phone as in the window.
+  bool sway = false;
   std::string scriptFile;  // "-": standard input, one command at a time
   std::string versionUrl;
   std::string caFile;

@@ -20,6 +20,13 @@ int SampleClock::samplesIn(double dt) {
   return samples;
 }
 
+double keyTiltAfter(double heldSeconds, bool fine) {
+  const double ramp = std::clamp(heldSeconds / kKeyRampSeconds, 0.0, 1.0);
+  const double eased = ramp * ramp * (3 - 2 * ramp);  // no jolt where the lean starts or ends
+  const double tilt = kKeyTapTilt + (kKeyTilt - kKeyTapTilt) * eased;
+  return fine ? tilt * kKeyFineShare : tilt;
+}
+
 Tilt2 offsetToTilt(double x, double y, double deadZone) {
   double length = std::hypot(x, y);
   if (length <= deadZone || deadZone >= 1) return {};

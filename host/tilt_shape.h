@@ -10,13 +10,18 @@ namespace host {
 // The strongest tilt the stick and the mouse give, in g (about 50 degrees).
 inline constexpr double kTiltLimit = 0.75;
 
-// The tilt a held arrow key gives its axis, in g (about 20 degrees). Held,
-// the phone stays at it; released, it lies level at once, so the ball keeps
-// the speed it has and a short press the other way takes that speed off.
-// Strong enough that a press of under a second stops a ball running at 100
-// units a second at the slowest level, small enough that one sample at the
-// fastest level changes the speed by about 6 units a second.
-inline constexpr double kKeyTilt = 0.35;
+// The tilt of a held arrow key, in g: a tap nudges the phone by
+// kKeyTapTilt; held on, it leans further over kKeyRampSeconds, smoothly, up
+// to kKeyTilt (about 27 degrees), and stays there. Released, the phone lies
+// level at once, so the ball keeps the speed it has and a tap the other way
+// takes a little of it off. With the fine-control modifier (Shift) every
+// key tilts kKeyFineShare as far, for parking the ball on a spot.
+inline constexpr double kKeyTapTilt = 0.06;
+inline constexpr double kKeyTilt = 0.45;
+inline constexpr double kKeyRampSeconds = 0.4;
+inline constexpr double kKeyFineShare = 0.3;
+// The tilt of a key held `heldSeconds` (0 the moment it went down).
+double keyTiltAfter(double heldSeconds, bool fine);
 
 // z of a device held still at tilt (x, y): gravity shared among the axes.
 inline double restingZ(double x, double y) { return -std::sqrt(std::fmax(0.0, 1.0 - x * x - y * y)); }

@@ -102,6 +102,7 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
 }
 
 void WebHost::runPageFrame(float dt) {
+  tilt_.advance(dt);
   host::SteadyTilt steady(tilt_.sample());
   lifecycle_.runFrame(dt, steady);
   lifecycle_.frameShown();

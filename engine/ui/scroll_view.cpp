@@ -13,6 +13,12 @@ namespace engine {
 
 namespace {
 
+// The sign that a list scrolls.
+constexpr Color4B kHintColour{40, 52, 58, 255};
+constexpr float kHintBarWidth = 5;
+constexpr float kHintInset = 3;
+constexpr int kHintArrowRows = 7;
+
 constexpr double kOffsetAnimationSeconds = 0.15;
 constexpr double kBounceBackSeconds = 0.2;
 constexpr double kWheelSeconds = 0.1;
@@ -297,7 +303,37 @@ Vec2 ScrollView::allowedAxes(const Vec2& v) const {
 void ScrollView::visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) {
   renderer.pushBoxClip(toWorld, getViewSize());
   Layer::visitChildren(renderer, toWorld, alpha);
+  drawScrollHint(renderer, toWorld, alpha);
   renderer.popClip();
+}
+
+// A list taller than its view says that it scrolls: a thin bar at its right
+// edge shows where the view stands in it, and an arrow at the bottom while
+// more lies below.
+void ScrollView::drawScrollHint(Renderer& renderer, const Transform& toWorld, float alpha) const {
+  if (direction_ == Direction::Horizontal || !touchEnabled_ || !container_) return;
+  const Size view = getViewSize();
+  const float content = getScrollContentSize().height;
+  if (!(content > view.height + 1) || view.height <= 0) return;
+  auto fill = [&](float x, float y, float width, float height, float share) {
+    const Vec2 a = toWorld.apply(Vec2(x, y)), b = toWorld.apply(Vec2(x + width, y + height));
+    renderer.fillRect(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)),
+                      kHintColour, alpha * share);
+  };
+  const float offset = getContentOffset().y;
+  const float lowest = view.height - content;  // the top of the list shown
+  const float shownFromTop = std::clamp((offset - lowest) / (content - view.height), 0.0f, 1.0f);
+  const float thumb = std::max(kHintBarWidth * 4, view.height * view.height / content);
+  const float track = view.height - 2 * kHintArrowRows;  // the arrow's room below it
+  fill(view.width - kHintBarWidth - kHintInset, 2 * kHintArrowRows + (track - thumb) * (1 - shownFromTop),
+       kHintBarWidth, std::min(thumb, track), 0.45f);
+  if (offset >= -1) return;  // at the bottom: nothing more below
+  // A down arrow under the bar, rows narrowing to its point.
+  const float tip = kHintInset, middle = view.width - kHintInset - kHintBarWidth / 2;
+  for (int row = 0; row < kHintArrowRows; ++row) {
+    const float half = kHintArrowRows - row;
+    fill(middle - half, tip + static_cast<float>(kHintArrowRows - 1 - row), 2 * half, 1, 0.55f);
+  }
 }
 
 }  // namespace engine

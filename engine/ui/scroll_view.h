@@ -89,6 +89,7 @@ class ScrollView : public Layer {
   void visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) override;
 
  private:
+  void drawScrollHint(Renderer& renderer, const Transform& toWorld, float alpha) const;
   enum class Motion { Rest, Dragging, Gliding, Animating };
 
   bool onTouchBegan(const Touch& touch);

@@ -17,6 +17,10 @@ TextField* focusedField = nullptr;
 // Space between the box's left edge and the text, as a share of its height,
 // so it follows the layout scale.
 constexpr float kPaddingPerHeight = 0.15f;
+// The caret shows this long in each blink.
+constexpr float kCaretBlinkSeconds = 1.0f;
+constexpr float kCaretOnSeconds = 0.6f;
+constexpr Color4B kFocusRingColour{64, 156, 222, 255};
 
 Color4B opaque(const Color3B& color) { return Color4B{color.r, color.g, color.b, 255}; }
 
@@ -102,6 +106,9 @@ void TextField::beginEditing() {
   if (!enabled_ || editing_) return;
   editing_ = true;
   focusedField = this;
+  caretSeconds_ = 0;
+  scheduleUpdate();
+  placeLabel();
   if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -109,6 +116,8 @@ void TextField::endEditing() {
   if (!editing_) return;
   RefPtr<TextField> keepAlive(this);
   editing_ = false;
+  unscheduleUpdate();
+  placeLabel();
   if (focusedField == this) focusedField = nullptr;
   if (delegate_) delegate_->editBoxEditingDidEnd(this);
   if (delegate_) delegate_->editBoxReturn(this);
@@ -136,6 +145,7 @@ void TextField::deleteBackward() {
 }
 
 void TextField::notifyTextChanged() {
+  caretSeconds_ = 0;  // the caret shows at once where the text changed
   if (!delegate_) return;
   RefPtr<TextField> keepAlive(this);
   delegate_->editBoxTextChanged(this, text_);
@@ -171,8 +181,9 @@ void TextField::placeLabel() {
   if (!label_) return;
   const float padding = std::round(getContentSize().height * kPaddingPerHeight);
   const float room = getContentSize().width - 2 * padding;
-  // A text wider than the box shows its end, where typing happens.
-  const float overflow = std::max(0.0f, label_->getContentSize().width - room);
+  // A text wider than the box shows its end while typing, where the caret
+  // is, and its start otherwise.
+  const float overflow = editing_ ? std::max(0.0f, label_->getContentSize().width - room) : 0.0f;
   label_->setPosition(Vec2(padding - overflow, 0));
 }
 
@@ -221,7 +232,26 @@ void TextField::onExit() {
 void TextField::visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) {
   renderer.pushBoxClip(toWorld, getContentSize());
   Node::visitChildren(renderer, toWorld, alpha);
+  const Size& size = getContentSize();
+  auto toWindow = [&](float x, float y, float width, float height) {
+    const Vec2 a = toWorld.apply(Vec2(x, y)), b = toWorld.apply(Vec2(x + width, y + height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+  };
+  if (editing_ && std::fmod(caretSeconds_, kCaretBlinkSeconds) < kCaretOnSeconds) {
+    const float padding = std::round(size.height * kPaddingPerHeight);
+    const float x = label_ && !text_.empty() ? label_->getPositionX() + label_->getContentSize().width : padding;
+    const float width = std::max(2.0f, std::round(size.height * 0.06f));
+    renderer.fillRect(toWindow(x + 1, size.height * 0.2f, width, size.height * 0.6f), opaque(fontColor_), alpha);
+  }
   renderer.popClip();
+  if (editing_) {
+    const float ring = std::max(2.0f, std::round(size.height * 0.07f));
+    const Color4B colour = kFocusRingColour;
+    renderer.fillRect(toWindow(-ring, -ring, size.width + 2 * ring, ring), colour, alpha);
+    renderer.fillRect(toWindow(-ring, size.height, size.width + 2 * ring, ring), colour, alpha);
+    renderer.fillRect(toWindow(-ring, 0, ring, size.height), colour, alpha);
+    renderer.fillRect(toWindow(size.width, 0, ring, size.height), colour, alpha);
+  }
 }
 
 }  // namespace engine

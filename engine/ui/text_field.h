@@ -90,13 +90,16 @@ class TextField : public Node {
 
   void onEnter() override;
   void onExit() override;
+  // While editing: the caret's blink.
+  void update(float dt) override { caretSeconds_ += dt; }
 
  public:
   // Public for createNode; make one with a create function.
   TextField() = default;
 
  protected:
-  // Clips the text to the box.
+  // Clips the text to the box; while editing, a blinking caret at the
+  // insertion point (the text's end) and a ring round the box.
   void visitChildren(Renderer& renderer, const Transform& toWorld, float alpha) override;
 
  private:
@@ -121,6 +124,7 @@ class TextField : public Node {
   TextFieldDelegate* delegate_ = nullptr;
   bool enabled_ = true;
   bool editing_ = false;
+  float caretSeconds_ = 0;  // since editing began or the text last changed
   NineSliceSprite* background_ = nullptr;  // children: the tree owns them
   Label* label_ = nullptr;
   RefPtr<TouchListener> touchListener_;

@@ -13,17 +13,19 @@ namespace {
 // The disclaimer's ad-consent choice (menseki_scene.cpp).
 constexpr const char* kConsentMenuName = "consentMenu";
 
-// A shown message box or consent dialog anywhere below the node; its one
-// button when it has one, through `button`.
+// A shown message box or consent dialog anywhere below the node, and its
+// safe choice through `button`: a question's cancel, a message's one
+// button, the consent dialog's refusal (its first button).
 bool findDialog(engine::Node* node, engine::MenuItem*& button) {
   for (engine::Node* child : node->getChildren()) {
     if (!child->isVisible()) continue;
     if (auto* alert = dynamic_cast<AlertLayer*>(child)) {
-      button = alert->getCancelBtn() ? nullptr : alert->getOkBtn();
+      button = alert->getCancelBtn() ? alert->getCancelBtn() : alert->getOkBtn();
       return true;
     }
     if (child->getName() == kConsentMenuName) {
-      button = nullptr;
+      button = child->getChildren().empty() ? nullptr
+                                            : dynamic_cast<engine::MenuItem*>(child->getChildren().front());
       return true;
     }
     if (findDialog(child, button)) return true;
@@ -69,6 +71,13 @@ engine::MenuItem* primaryButtonOf(engine::Node* layer) {
 std::optional<engine::Rect> playAreaOf(const engine::Node* layer) {
   const auto* screen = dynamic_cast<const SceneBase*>(layer);
   return screen ? screen->playArea() : std::nullopt;
+}
+
+std::optional<PlayedMission> playedMissionOf(const engine::Node* layer) {
+  GameSettingsManager* session = GameSettingsManager::existingInstance();
+  if (!session || !playAreaOf(layer)) return std::nullopt;
+  return PlayedMission{session->gameLevel, static_cast<int>(session->getGoByNum()),
+                       session->getTotalGames() - session->getRestGames() + 1};
 }
 
 }  // namespace tindrakel

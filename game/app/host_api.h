@@ -22,13 +22,23 @@ void useMissionSeed(std::optional<uint64_t> seed);
 // The address the version check reads (a QA server).
 void useVersionUrl(const std::string& url);
 
-// The button the host's Return key presses on that screen: the one button
-// of a shown message box; none while a dialog asks a question (two or more
-// buttons, the ad-consent choice); else the screen's primary button. Only
+// The button the host's Return key presses on that screen: on a shown
+// dialog its safe choice (a message box's one button, a question's cancel,
+// the ad-consent dialog's refusal); else the screen's primary button. Only
 // while the button is enabled and shown; null otherwise.
 engine::MenuItem* primaryButtonOf(engine::Node* layer);
 // Where the ball rolls on that screen, in window design units; none where
 // the screen has no play area.
 std::optional<engine::Rect> playAreaOf(const engine::Node* layer);
+
+// The mission being played on that screen: the game's level, the way the
+// phone passes (the session's go-by number) and the mission's number from 1;
+// none off the play screen.
+struct PlayedMission {
+  int level = 1;
+  int goBy = 0;
+  int number = 1;
+};
+std::optional<PlayedMission> playedMissionOf(const engine::Node* layer);
 
 }  // namespace tindrakel

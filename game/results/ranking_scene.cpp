@@ -11,6 +11,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "game/results/fresh_row.h"
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/widgets/alert_layer.h"
@@ -32,6 +33,7 @@ constexpr float kFirstRowTopGap = 46;
 constexpr float kPanelWidth = 640;
 constexpr float kPanelHeight = 584;
 constexpr const char* kAlertName = "alert";
+constexpr uint8_t kFreshRowAlpha = 80;
 
 }  // namespace
 
@@ -101,6 +103,7 @@ void RankingScene::createViews() {
       table->setPosition((scaled(kPanelWidth) - table->getContentSize().width) / 2, 0);
       panel->addChild(table, 0, "baseSprt");
       addTable(table);
+      markFreshRow(table);
     }
   }
   if (getLoading() && getLoading()->getAnimateFlag()) takeLoadingDown();
@@ -144,6 +147,24 @@ void RankingScene::addTable(engine::Node* table) {
   for (int i = 0; i < rows; ++i) {
     makeLabel(formatNumber("%06d", resultsDataVec[static_cast<size_t>(i)].score), kScoreWidth,
               formatNumber("score%dLabel", i), rightOfLabel("player%dLabel", i), false);
+  }
+}
+
+// The row the team has just stored, when the result led here: a sun-yellow
+// band over it, over the labels so that the table's order stays.
+void RankingScene::markFreshRow(engine::Node* table) {
+  const std::optional<int> row = takeFreshRankingRow();
+  if (!row) return;
+  const engine::Node* team = table->getChildByName(formatNumber("team%dLabel", *row));
+  const engine::Node* score = table->getChildByName(formatNumber("score%dLabel", *row));
+  if (!team || !score) return;
+  const float pad = scaled(kColumnGap);
+  const float width = score->getPositionX() + score->getContentSize().width - team->getPositionX() + 2 * pad;
+  engine::Color4B band = palette::kSun;
+  band.a = kFreshRowAlpha;
+  if (auto* mark = engine::LayerColor::create(band, width, team->getContentSize().height)) {
+    mark->setPosition(team->getPositionX() - pad, team->getPositionY());
+    table->addChild(mark, 1, "freshRowMark");
   }
 }
 

@@ -36,6 +36,7 @@ class RankingScene : public SceneBase {
   void showReadError();
   // The ten rows of labels on the table's background.
   void addTable(engine::Node* table);
+  void markFreshRow(engine::Node* table);
   void takeLoadingDown();
 
   // The rows as read, best first; emptied when the scene ends.

@@ -65,7 +65,14 @@ std::vector<uint8_t> shownFrame(desktop::DesktopHost& host) {
 }
 
 TEST_F(WindowBasicsTest, AFreshInstallShowsTheControlsAndF1ShowsAndHidesThem) {
-  // Top left of the frame: the strip's dark band, else the demo's paper colour.
+  // A window of the picture's shape has no bars: the strip lies over the
+  // bottom of the picture, where the header's timer and home button are not.
+  // Bottom left of the frame: its dark band, else the demo's paper colour.
+  auto bottomLeftIsPaper = [&] {
+    const std::vector<uint8_t> frame = shownFrame(*host);
+    const size_t lastRow = frame.size() - static_cast<size_t>(host->renderer()->frameWidth()) * 4;
+    return frame.size() >= 4 && frame[lastRow] == 246 && frame[lastRow + 1] == 235 && frame[lastRow + 2] == 217;
+  };
   auto topLeftIsPaper = [&] {
     const std::vector<uint8_t> frame = shownFrame(*host);
     return frame.size() >= 4 && frame[0] == 246 && frame[1] == 235 && frame[2] == 217;
@@ -74,20 +81,22 @@ TEST_F(WindowBasicsTest, AFreshInstallShowsTheControlsAndF1ShowsAndHidesThem) {
   EXPECT_TRUE(host->firstRun());
   EXPECT_TRUE(host->controls()->isShown());
   runLoopFor(0.1);
-  EXPECT_FALSE(topLeftIsPaper());
+  EXPECT_EQ(host->controls()->lastPlace(), desktop::StripPlace::Where::InPicture);
+  EXPECT_FALSE(bottomLeftIsPaper());
+  EXPECT_TRUE(topLeftIsPaper());
   // Screenshots draw the scene alone.
   std::string error;
   ASSERT_TRUE(host->saveScreenshot((root() / "shot.png").string(), error)) << error;
-  EXPECT_TRUE(topLeftIsPaper());
+  EXPECT_TRUE(bottomLeftIsPaper());
 
   pushKey(SDLK_F1);
   runLoopFor(0.1);
   EXPECT_FALSE(host->controls()->isShown());
-  EXPECT_TRUE(topLeftIsPaper());
+  EXPECT_TRUE(bottomLeftIsPaper());
   pushKey(SDLK_F1);
   runLoopFor(0.1);
   EXPECT_TRUE(host->controls()->isShown());
-  EXPECT_FALSE(topLeftIsPaper());
+  EXPECT_FALSE(bottomLeftIsPaper());
 
   openHost();  // the next run: not a fresh install
   EXPECT_FALSE(host->firstRun());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "desktop/tilt_input.h"
 #include "host/tilt_shape.h"
 #include "engine/ui/scroll_view.h"
 #include "tests/support/desktop/window_fixture.h"
@@ -38,11 +39,12 @@ TEST_F(WindowLoopTest, ClicksKeysAndTypingReachTheGame) {
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(statusText(), "taps 1, toggle 0, key back, typed h");
 
-  pushKey(SDLK_BACKSPACE);  // no field focused: the back key
+  pushKey(SDLK_RETURN);
+  pushKey(SDLK_BACKSPACE);  // no field focused: still no back key
   pushClick(windowPointOf("demoMenu/soundToggle"));
   pushQuit();
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
-  EXPECT_EQ(statusText(), "taps 1, toggle 1, key back, typed h");
+  EXPECT_EQ(statusText(), "taps 1, toggle 1, key enter, typed h");
 }
 
 TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {
@@ -70,8 +72,8 @@ TEST_F(WindowLoopTest, HeldKeysAndTheTiltTableTiltThePhone) {
   down.key.keysym.scancode = SDL_SCANCODE_RIGHT;
   down.key.keysym.sym = SDLK_RIGHT;
   SDL_PushEvent(&down);
-  runLoopFor(0.15);
-  EXPECT_EQ(tiltText(), "0.35 0.00 -0.94");  // held: a fixed tilt to the right
+  runLoopFor(0.8);
+  EXPECT_EQ(tiltText(), "0.45 0.00 -0.89");  // held past the ramp: the full lean to the right
   SDL_Event up = down;
   up.type = SDL_KEYUP;
   up.key.state = SDL_RELEASED;
@@ -84,7 +86,7 @@ TEST_F(WindowLoopTest, HeldKeysAndTheTiltTableTiltThePhone) {
   int width = 0, height = 0;
   SDL_GetWindowSize(host->window(), &width, &height);
   SDL_WarpMouseInWindow(host->window(), width * 3 / 4, height / 2);
-  const host::Tilt2 half = host::offsetToTilt(0.5, 0, 0.04);
+  const host::Tilt2 half = host::offsetToTilt(0.5, 0, desktop::kTableDeadZone);
   char onTable[64];
   std::snprintf(onTable, sizeof onTable, "%.2f 0.00 %.2f", half.x, host::restingZ(half.x, 0));
   const struct {

@@ -71,9 +71,12 @@ class WindowProgramTest(unittest.TestCase):
         display = Display(self)
         run = Run(self)
         self.assertEqual(self.window(display, run), (0, "", ""))
-        status, out, err = self.window(display, run, "--verbose")
+        # A version check that finds no server logs a line.
+        status, out, err = self.window(display, run, "--verbose", "--version-url", "http://127.0.0.1:9/none.xml")
         self.assertEqual((status, out), (0, ""))
-        self.assertIn("Call appearConsentAlert().", err.splitlines(), "the debug log, on standard error")
+        self.assertIn("Failed to load xml.", err.splitlines(), "the debug log, on standard error")
+        # With no ads on the desktop, a first launch asks for no consent.
+        self.assertNotIn("Call appearConsentAlert().", err.splitlines())
 
     def test_a_settings_folder_that_is_a_file_is_said_once_even_without_verbose(self):
         display = Display(self)

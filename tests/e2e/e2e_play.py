@@ -97,6 +97,28 @@ class FailedMissionTest(unittest.TestCase):
                          [f"Super Team_003_{score:06d}"] + [EMPTY_RECORD] * 9)
 
 
+class SwayTest(unittest.TestCase):
+    """The hand-over's sway, asked for headless: with no tilt at all the ball
+    reaches a wall within a few seconds of "Go"; without --sway it stays."""
+
+    SCRIPT = "\n".join([
+        "wait 1", "tap containerLayer/mensekiMenu/#0", "wait 0.6", "tap containerLayer/playMenu/#0",
+        "wait 0.6", "tap #4/howmanyMenu/#1", "tap okMenu/#0", "tap okMenu/#0", "wait 0.6",
+        "expect-scene missionScene", "tap okMenu/#0", "wait 6.2", "expect-scene mainScene",
+        "wait 6", "dump after.json", ""])
+
+    def test_the_sway_bursts_a_ball_left_alone_and_is_off_unless_asked(self):
+        for args, bursts in ((["--sway"], True), ([], False)):
+            with self.subTest(args=args):
+                run = Run(self)
+                result = run.script(self.SCRIPT, "--seed", "3", *args,
+                                    "--version-url", VersionServer(self, "1.0").url)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                area = find(layer_of(run.json("after.json")), "playAreaSprt")
+                shown = {n.get("frame") for n in children(area) if n["visible"]}
+                self.assertEqual("04play_bomb.png" in shown, bursts, shown)
+
+
 class TeamNameTest(unittest.TestCase):
     """Team names typed into the set-up's text field, in Japanese."""
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/menu_item.h"
+#include "game/net/load_new_version_from_xml_manager.h"
 #include "host/game_hooks.h"
 #include "host/node_dump.h"
-#include "game/net/load_new_version_from_xml_manager.h"
 #include "tests/support/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"
 
@@ -109,15 +110,48 @@ TEST_F(ReturnKeyTest, PressesTheMainButtonOfEachScreen) {
   EXPECT_FALSE(game->primaryButton()) << "the buttons are off during the count-down";
 }
 
-TEST_F(ReturnKeyTest, AQuestionHasNoMainButton) {
+// On a question Return gives the safe answer: asked whether to end the
+// game, it stays; and Backspace, with no name being typed, is no back key.
+TEST_F(ReturnKeyTest, OnAQuestionReturnGivesTheSafeAnswer) {
   ASSERT_TRUE(runLoopUntil([this] { return ready(); }));
+  pushKey(SDLK_BACKSPACE);
+  runLoopFor(0.4);
+  EXPECT_FALSE(shows("alert")) << "Backspace asked to end the game";
   pushKey(SDLK_ESCAPE);  // the back key on the disclaimer asks whether to end
   ASSERT_TRUE(runLoopUntil([] { return shows("alert"); }));
-  EXPECT_FALSE(game->primaryButton());
+  ASSERT_TRUE(game->primaryButton());
+  EXPECT_EQ(game->primaryButton()->getParent()->getName(), "alertMenu");
   pushKey(SDLK_RETURN);
-  runLoopFor(0.4);
-  EXPECT_TRUE(shows("alert")) << "Return answered a question";
+  EXPECT_TRUE(runLoopUntil([] { return !shows("alert"); })) << "Return left the question open";
   EXPECT_FALSE(engine::Device::endRequested());
+  EXPECT_EQ(shownScene(), "mensekiScene");
+}
+
+// The digit keys choose the head-count on the set-up: 3 is three players,
+// 0 ten and 1 eleven; pressed again, a digit keeps its choice.
+TEST_F(ReturnKeyTest, DigitKeysChooseTheHeadCount) {
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(runLoopUntil([this] { return ready(); })) << "on " << shownScene();
+    pushKey(SDLK_RETURN);  // I agree, then Play!
+    ASSERT_TRUE(runLoopUntil([this] { return !ready(); }));
+  }
+  ASSERT_TRUE(runLoopUntil([this] { return shownScene() == "howmanyScene" && ready(); }));
+  auto chosen = [] {
+    engine::Node* menu = findNamed(host::shownLayer(), "howmanyMenu");
+    int players = 0;
+    for (engine::Node* child : menu->getChildren())
+      if (static_cast<engine::MenuItemToggle*>(child)->getSelectedIndex() == 0) players = child->getTag();
+    return players;
+  };
+  const struct {
+    SDL_Keycode key;
+    int players;
+  } presses[] = {{SDLK_3, 3}, {SDLK_3, 3}, {SDLK_0, 10}, {SDLK_1, 11}, {SDLK_KP_9, 9}, {SDLK_2, 2}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(SDL_GetKeyName(p.key));
+    pushKey(p.key);
+    EXPECT_TRUE(runLoopUntil([&] { return chosen() == p.players; })) << "chose " << chosen();
+  }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
       parse({"--frame", "1080x1920", "--lang=ja", "--platform", "android", "--data-dir", "/tmp/d",
              "--assets=/a", "--script", "-", "--version-url", "http://127.0.0.1:8000/v.xml", "--ca-file",
              "ca.pem", "--seed", "18446744073709551615", "--consent-status=-3", "--verbose",
-             "--draw-every-frame"});
+             "--draw-every-frame", "--sway"});
   ASSERT_EQ(outcome.action, OptionsOutcome::Action::Run) << outcome.error;
   const Options& o = outcome.options;
   EXPECT_EQ(o.frameWidth, 1080);
@@ -53,6 +53,8 @@ TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
   EXPECT_FALSE(parse({}).options.verbose);
   EXPECT_TRUE(o.drawEveryFrame);
   EXPECT_FALSE(parse({"--script", "-"}).options.drawEveryFrame);
+  EXPECT_TRUE(o.sway);
+  EXPECT_FALSE(parse({"--script", "-"}).options.sway);
   EXPECT_EQ(parse({"--lang", "en"}).options.language, engine::LanguageType::English);
 }
 
@@ -67,7 +69,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
   for (const char* option : {"--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR",
                              "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
                              "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose",
-                             "--draw-every-frame"})
+                             "--draw-every-frame", "--sway"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -42,14 +42,20 @@ class LoudnessMeterTest(unittest.TestCase):
 
 
 class GameSoundsTest(unittest.TestCase):
-    def test_encoded_sounds_share_one_loudness_without_clipping(self):
+    def test_encoded_sounds_share_one_loudness_and_rewards_stand_above_it(self):
         with tempfile.TemporaryDirectory() as out, tempfile.TemporaryDirectory() as tmp:
             os.makedirs(os.path.join(out, "sounds"))
-            measured = [sounds.write_sound(name, out, tmp) for name in sounds.SOUNDS]
-        for name, lufs, peak in measured:
+            measured = {name: (lufs, peak) for name, lufs, peak in
+                        (sounds.write_sound(name, out, tmp) for name in sounds.SOUNDS)}
+        for name, (lufs, peak) in measured.items():
             with self.subTest(name):
-                self.assertAlmostEqual(lufs, sounds.TARGET_LUFS, delta=2.0)
+                self.assertAlmostEqual(lufs, sounds.target_of(name), delta=2.0)
                 self.assertLess(peak, -0.1)
+        click = measured["button41"][0]
+        for reward in ("one10", "one30"):
+            with self.subTest(reward):
+                self.assertGreaterEqual(measured[reward][0] - click, 3.0)
+                self.assertLessEqual(measured[reward][0] - click, 6.0)
 
 
 if __name__ == "__main__":

@@ -121,9 +121,16 @@ SOUNDS = {
 }
 
 
-# Every sound is brought to one loudness, so a click, the burst and the
-# fanfares sit together at one volume.
+# Every sound is brought to one loudness, so a click, a tick and the burst
+# sit together at one volume; the rewards stand that many LU above it, so
+# a mission done and a game won sound like one.
 TARGET_LUFS = -18.0
+REWARD_LIFT = {"one10": 4.0, "one26": 3.0, "one30": 5.0}
+
+
+def target_of(name):
+    """The loudness the sound is brought to, in LUFS."""
+    return TARGET_LUFS + REWARD_LIFT.get(name, 0.0)
 PEAK = 0.89  # -1 dBFS: headroom for the encoder's overshoot
 
 
@@ -142,14 +149,14 @@ def limited(sig, gain):
     return PEAK * np.tanh(gain * sig / PEAK)
 
 
-def balanced(sig):
-    """The signal at TARGET_LUFS.  The gain is refined on the measured
+def balanced(sig, target):
+    """The signal at `target` LUFS.  The gain is refined on the measured
     loudness: the soft limit lets a short, spiky sound (a click, the burst)
     reach the loudness of a held note without clipping."""
     gain = 1.0
     for _ in range(16):
         out = limited(sig, gain)
-        miss = TARGET_LUFS - integrated(out, SR)
+        miss = target - integrated(out, SR)
         if abs(miss) < 0.05:
             break
         gain *= 10 ** (miss / 20)
@@ -159,7 +166,7 @@ def balanced(sig):
 def write_sound(name, outdir, tmp):
     """Writes sounds/NAME.ogg and returns (name, loudness in LUFS and sample
     peak in dBFS of the encoded file, as it decodes)."""
-    sig = balanced(shaped(name))
+    sig = balanced(shaped(name), target_of(name))
     pcm = np.round(sig * 32767).astype("<i2").tobytes()
     wav = os.path.join(tmp, name + ".wav")
     with wave.open(wav, "wb") as w:
@@ -187,5 +194,8 @@ def loudness_table(measured):
     for name, lufs, peak in measured:
         lines.append("%-10s %6.1f LUFS %5.1f dBFS" % (name, lufs, peak))
     values = [m[1] for m in measured]
-    lines.append("spread %.1f LU around %.1f LUFS" % (max(values) - min(values), TARGET_LUFS))
+    plain = [m[1] for m in measured if m[0] not in REWARD_LIFT]
+    lines.append("spread %.1f LU around %.1f LUFS; rewards %s" % (
+        max(plain) - min(plain), TARGET_LUFS,
+        ", ".join("%s +%.1f LU" % (name, lift) for name, lift in sorted(REWARD_LIFT.items()))))
     return lines

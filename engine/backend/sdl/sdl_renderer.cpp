@@ -240,14 +240,17 @@ void SdlRenderer::endFrame() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // Measured with the window as the target: a target texture has a size of its own.
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   float fit = std::min(static_cast<float>(outputWidth) / static_cast<float>(frameWidth_),
                        static_cast<float>(outputHeight) / static_cast<float>(frameHeight_));
   int shownWidth = toPixel(static_cast<float>(frameWidth_) * fit);
   int shownHeight = toPixel(static_cast<float>(frameHeight_) * fit);
-  SDL_Rect shown{(outputWidth - shownWidth) / 2, (outputHeight - shownHeight) / 2, shownWidth, shownHeight};
-  SDL_RenderCopy(renderer_, frame_, nullptr, &shown);
+  shown_ = {(outputWidth - shownWidth) / 2, (outputHeight - shownHeight) / 2, shownWidth, shownHeight};
+  windowPixels_ = {outputWidth, outputHeight};
+  SDL_RenderCopy(renderer_, frame_, nullptr, &shown_);
+  if (aroundFrame_) aroundFrame_(renderer_, shown_);
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, frame_);
 }

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -40,6 +41,15 @@ class SdlRenderer : public Renderer {
   void beginFrame() override;
   // Shows the frame in the window (nothing to do offscreen).
   void endFrame() override;
+  // Draws into the window round the shown frame (the letterbox), after the
+  // frame is copied there and before it is shown; `shown` is where the
+  // frame lies in the window's pixels. Only a window with a frame of its own.
+  using AroundFrame = std::function<void(SDL_Renderer* renderer, const SDL_Rect& shown)>;
+  void setAroundFrame(AroundFrame draw) { aroundFrame_ = std::move(draw); }
+  // Where the last frame shown lay in the window's pixels (scaled to fit,
+  // centred), and the window's size in pixels then.
+  const SDL_Rect& shownInWindow() const { return shown_; }
+  SDL_Point windowPixels() const { return windowPixels_; }
   void drawTexture(Texture& texture, const Rect& source, const Rect& destination, float alpha,
                    bool rotated) override;
   void fillRect(const Rect& destination, const Color4B& color, float alpha) override;
@@ -91,6 +101,9 @@ class SdlRenderer : public Renderer {
   int frameHeight_;
   float scale_ = 1;
   bool software_ = false;
+  AroundFrame aroundFrame_;
+  SDL_Rect shown_{0, 0, 0, 0};
+  SDL_Point windowPixels_{0, 0};
   std::vector<SDL_Rect> clips_;
   std::unordered_set<Texture*> uploaded_;
   uint64_t uploads_ = 0;

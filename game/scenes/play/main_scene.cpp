@@ -8,6 +8,7 @@
 #include "engine/scene/director.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/mission_scene.h"
+#include "game/scenes/play/play_effects.h"
 #include "game/scenes/play/result_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p", "ball_y"};
 constexpr float kWallThickness = 16;
+// The clock's tick in the last seconds: the count-down's step.
+constexpr const char* kTickSound = "button17";
 constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
 constexpr const char* kPlayAreaName = "playAreaSprt";
 
@@ -205,6 +208,8 @@ void MainScene::burst() {
   flow.burst();
   showBurstAtBall();
   failedGame();
+  const engine::Sprite* aura = ballAuraSprts[0].get();
+  effects::burstPop(getBallSprt()->getParent(), getBombSprt(), aura ? aura->getSpriteFrameName() : "");
 }
 
 void MainScene::update(float dt) {
@@ -223,6 +228,17 @@ void MainScene::showTimeLeft() {
   if (seconds == shownSeconds) return;
   shownSeconds = seconds;
   showDigits(timeLeftDigits, seconds, Scale::Normal);
+  // The last seconds hurry the team: a red pulse and a tick each.
+  const engine::Sprite* first = timeLeftDigits.front().get();
+  const engine::Sprite* last = timeLeftDigits.back().get();
+  if (seconds > 0 && seconds < effects::kHurrySeconds && first && last) {
+    const float pad = scaled(6);
+    effects::pulseRed(first->getParent(),
+                      {first->getPositionX() - pad, first->getPositionY() - pad / 2,
+                       last->getPositionX() + last->getContentSize().width - first->getPositionX() + 2 * pad,
+                       first->getContentSize().height + pad});
+    getTKManager()->playSound(kTickSound);
+  }
 }
 
 void MainScene::showBurstAtBall() {
@@ -260,6 +276,7 @@ void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
   if (!flow.complete()) return;
   stopPlay();
   showMask("04play_completed.png");
+  effects::springIn(getMaskSprt());
   getTKManager()->playSound("one10");
   setNextButton();
   setEnableButtons(true);

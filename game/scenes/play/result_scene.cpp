@@ -17,6 +17,8 @@
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/separate_digit.h"
+#include "game/results/fresh_row.h"
+#include "game/scenes/play/score_count_up.h"
 #include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
@@ -37,6 +39,9 @@ constexpr float kListWidth = 580;
 constexpr float kListBottom = 60;
 constexpr float kDigitGap = 8;
 constexpr float kAnimeSecondsPerFrame = 0.1f;
+// The score counts up once the slide that brings the result in is over.
+constexpr double kCountUpDelay = 0.5;
+constexpr double kCountUpSeconds = 1.2;
 constexpr const char* kAlertName = "alert";
 
 // The line of one mission: its number and what became of it.
@@ -102,6 +107,8 @@ bool ResultScene::init() {
   std::vector<ResultsData> rows;
   getRManager()->getResultsDataVec(&rows);
   topScore = rows.empty() ? 0 : rows.front().score;
+  rankingRow = rowOfResult(
+      rows, {replaceLowLines(getGSManager()->teamName), static_cast<int32_t>(getGSManager()->getPlayers()), score});
   // The store is autoreleased and goes at the end of this frame.
   setRManager(nullptr);
   createViews();
@@ -235,6 +242,7 @@ void ResultScene::buildList(engine::Node* playArea) {
                                           digits.getOrder1ImgName(Scale::Double)};
   engine::Vec2 place{timeLabel->getPositionX(), timeLabel->getPositionY() - scaled(6)};
   float digitBottom = place.y;
+  std::array<engine::Sprite*, 4> counted{};
   for (size_t i = 0; i < frames.size(); ++i) {
     const std::string name = formatNumber("score%dSprt", static_cast<int>(i));
     engine::Sprite* digit = addFrame(container, frames[i], name.c_str());
@@ -242,10 +250,24 @@ void ResultScene::buildList(engine::Node* playArea) {
     if (i == 0) digitBottom = place.y - digit->getContentSize().height;
     digit->setPosition(place.x, digitBottom);
     place.x += digit->getContentSize().width + scaled(kDigitGap);
+    if (i >= 2) counted[i - 2] = digit;
   }
+  // Once the slide is over, the score counts up to its value.
+  countUpScore(container, counted, score, kCountUpDelay, kCountUpSeconds);
 
-  addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
-               {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
+  engine::Label* best = addListLabel(container, formatNumber("%06d", topScore), kTextSize, kLabelHeight,
+                                     {timeLabel->getPositionX(), timeTitle->getPositionY()}, "topScoreLabel");
+  // The team made the ten best: said beside the best score, in coral.
+  if (best && rankingRow) {
+    const std::string place =
+        *rankingRow == 0 ? localized("ベスト更新！", "New best!")
+                         : formatNumber(localized("ベスト10入り %d位", "Top ten: No. %d").c_str(), *rankingRow + 1);
+    if (engine::Label* news = addListLabel(container, place, kTextSize, kLabelHeight, best->getPosition(),
+                                           "newBestLabel")) {
+      news->setAlignment(engine::TextHAlignment::Right, engine::TextVAlignment::Center);
+      news->setTextColor(palette::kCoral);
+    }
+  }
 }
 
 void ResultScene::startHeaderAnimation(const engine::Node* playArea) {
@@ -299,6 +321,7 @@ void ResultScene::topBtnAction(engine::Ref*) {
 void ResultScene::endBtnAction(engine::Ref*) {
   openButtonAction();
   endSession();
+  setFreshRankingRow(rankingRow);
   leaveTo(RankingScene::createScene(), SlideFrom::Top);
 }
 

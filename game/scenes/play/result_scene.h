@@ -5,6 +5,7 @@
 // title; leaving by any way ends the game session. When the results table
 // cannot be read, an error dialog leads to the title instead.
 #pragma once
+#include <optional>
 #include <cstdint>
 
 #include "game/app/accessors.h"
@@ -73,6 +74,8 @@ class ResultScene : public SceneBase {
   int32_t score = 0;
   // The best stored score once this game's was added.
   int32_t topScore = 0;
+  // This game's row in the stored ten best, if it reached them.
+  std::optional<int> rankingRow;
   bool headerAnimeFlag = false;
 };
 

@@ -27,10 +27,11 @@ struct ClipRecorder : Renderer {
   void beginFrame() override {}
   void endFrame() override {}
   void drawTexture(Texture&, const Rect&, const Rect&, float, bool) override {}
-  void fillRect(const Rect&, const Color4B&, float) override {}
+  void fillRect(const Rect& box, const Color4B&, float) override { fills.push_back(box); }
   void pushClip(const Rect& clip) override { clips.push_back(clip); }
   void popClip() override {}
   std::vector<Rect> clips;
+  std::vector<Rect> fills;  // the content is clear: only the scroll hint fills
 };
 
 // A 200 x 300 viewport at (100, 200) in the window over a 200 x 900 list.
@@ -242,6 +243,34 @@ TEST_F(ScrollViewTest, DrawingClipsTheContentToTheViewport) {
   ClipRecorder renderer;
   Director::shared().drawScene(renderer);
   EXPECT_EQ(renderer.clips, (std::vector<Rect>{Rect(100, 200, 200, 300)}));
+}
+
+// A list taller than its view shows a bar at its right edge, high while
+// the top is shown and low at the bottom, and an arrow below it while more
+// lies below; a list that fits, or one that does not scroll, shows neither.
+TEST_F(ScrollViewTest, AListThatScrollsShowsThatItDoes) {
+  auto hint = [&] {
+    ClipRecorder renderer;
+    Director::shared().drawScene(renderer);
+    return renderer.fills;
+  };
+  auto bar = [](const std::vector<Rect>& fills) { return fills.empty() ? Rect() : fills.front(); };
+  view->setContentOffset({0, -600});  // the top shown
+  const std::vector<Rect> top = hint();
+  ASSERT_GT(top.size(), 1u) << "a bar and an arrow";
+  EXPECT_GT(bar(top).minX(), 100 + 200 - 12);
+  EXPECT_LE(bar(top).maxX(), 100 + 200);
+  EXPECT_FLOAT_EQ(bar(top).maxY(), 200 + 300);
+  EXPECT_NEAR(bar(top).size.height, 300 * 300 / 900.0f, 1);
+  view->setContentOffset({0, 0});  // the bottom shown: the bar alone, low
+  const std::vector<Rect> bottom = hint();
+  ASSERT_EQ(bottom.size(), 1u);
+  EXPECT_LT(bar(bottom).minY(), 200 + 20);
+  view->setTouchEnabled(false);
+  EXPECT_TRUE(hint().empty());
+  view->setTouchEnabled(true);
+  view->setScrollContentSize({200, 300});
+  EXPECT_TRUE(hint().empty());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "engine/ui/menu.h"
 #include "tests/support/engine_fixture.h"
@@ -180,11 +182,71 @@ TEST_F(TextFieldTest, TheLabelShowsThePlaceholderOrTheTextInTheirColours) {
   EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::Center);
   EXPECT_EQ(label->getContentSize().height, 40);
 
-  // A text wider than the box shows its end.
+  // A text wider than the box shows its start, where a reader begins; while
+  // it is edited, its end, where the caret is; its start again after.
   field->setText("ＷＷＷＷＷＷＷＷＷＷ");
   label = field->getLabel();
+  EXPECT_EQ(label->getPositionX(), 6);
+  field->beginEditing();
   EXPECT_LT(label->getPositionX(), 6);
   EXPECT_FLOAT_EQ(label->getPositionX() + label->getContentSize().width, 240 - 6);
+  field->endEditing();
+  EXPECT_EQ(label->getPositionX(), 6);
+}
+
+// Records the rectangles a node fills.
+class FillRecorder : public Renderer {
+ public:
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawTexture(Texture&, const Rect&, const Rect&, float, bool) override {}
+  void fillRect(const Rect& destination, const Color4B& color, float) override {
+    fills.push_back({destination, color});
+  }
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+  struct Fill {
+    Rect box;
+    Color4B color;
+  };
+  std::vector<Fill> fills;
+};
+
+// While editing, a caret blinks after the text (shown again at once when
+// the text changes) and a ring marks the box; neither otherwise.
+TEST_F(TextFieldTest, EditingShowsABlinkingCaretAtTheTextsEndAndARing) {
+  field->setText("Team");
+  auto drawn = [&] {
+    FillRecorder recorder;
+    field->visit(recorder, Transform{}, 1.0f);
+    int carets = 0, rings = 0;
+    float caretX = 0;
+    for (const FillRecorder::Fill& fill : recorder.fills) {
+      if (fill.color == Color4B{kInk.r, kInk.g, kInk.b, 255}) {
+        ++carets;
+        caretX = fill.box.minX();
+        EXPECT_GE(fill.box.size.width, 2);
+        EXPECT_FLOAT_EQ(fill.box.size.height, 24);
+      } else {
+        ++rings;
+      }
+    }
+    return std::tuple{carets, rings, caretX};
+  };
+  EXPECT_EQ(drawn(), (std::tuple{0, 0, 0.0f}));
+  field->beginEditing();
+  const Label* label = field->getLabel();
+  auto [carets, rings, x] = drawn();
+  EXPECT_EQ(carets, 1);
+  EXPECT_EQ(rings, 4);
+  EXPECT_FLOAT_EQ(x, 100 + label->getPositionX() + label->getContentSize().width + 1);
+  step(0.7);  // the blink's dark part
+  EXPECT_EQ(std::get<0>(drawn()), 0);
+  EXPECT_EQ(std::get<1>(drawn()), 4);
+  field->insertText("s");
+  EXPECT_EQ(std::get<0>(drawn()), 1);
+  field->endEditing();
+  EXPECT_EQ(drawn(), (std::tuple{0, 0, 0.0f}));
 }
 
 }  // namespace

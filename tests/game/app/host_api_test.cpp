@@ -38,7 +38,7 @@ TEST_F(HostApiTest, ThePlayAreaIsTheWalledAreaOfThePlayScreenAlone) {
   EXPECT_FLOAT_EQ(shown->size.height, area->getContentSize().height);
 }
 
-TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndNoQuestionIsAsked) {
+TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndAQuestionsCancelOnAQuestion) {
   EXPECT_EQ(primaryButtonOf(nullptr), nullptr);
   runScene(tindrakel::HowtoScene::createScene());
   step(1);
@@ -50,10 +50,12 @@ TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndNoQuest
   EXPECT_EQ(primaryButtonOf(runningLayer()), nullptr) << "the buttons are off during the count-down";
   waitForPlay();
   EXPECT_EQ(primaryButtonOf(runningLayer()), play()->getBottomBtn());
-  // The host's pause asks whether to abort: OK or cancel, so Return presses neither.
+  // The host's pause asks whether to abort: Return gives the safe answer, carrying on.
   play()->pauseMainScene();
   stepFrames(1);
-  EXPECT_EQ(primaryButtonOf(runningLayer()), nullptr);
+  tindrakel::AlertLayer* question = alert();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(primaryButtonOf(runningLayer()), question->getCancelBtn());
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/scene/transition.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/results/fresh_row.h"
+#include "game/widgets/alert_layer.h"
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/game/results_records.h"
-#include "game/widgets/alert_layer.h"
 
 namespace {
 
@@ -60,6 +61,32 @@ TEST_F(RankingSceneTest, NumbersArePaddedWithLeadingZeros) {
   EXPECT_EQ(text("team", 0), "Team");
   EXPECT_EQ(text("player", 0), "005");
   EXPECT_EQ(text("score", 0), "001234");
+}
+
+// The row a result has just stored, handed over by the result scene, is
+// marked across its three columns, once: a ranking opened later marks none.
+TEST_F(RankingSceneTest, TheRowJustStoredIsMarkedOnce) {
+  startManager();
+  testing_support::storeResultsRecord(0, "Best_009_002000");
+  testing_support::storeResultsRecord(1, "Team_005_001234");
+  tindrakel::setFreshRankingRow(1);
+  showRanking();
+  const engine::Node* mark = node("containerLayer/baseSprt/freshRowMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->getPositionY(), label("team", 1)->getPositionY());
+  EXPECT_LE(mark->getPositionX(), label("team", 1)->getPositionX());
+  EXPECT_GE(mark->getPositionX() + mark->getContentSize().width,
+            label("score", 1)->getPositionX() + label("score", 1)->getContentSize().width);
+  showRanking();
+  EXPECT_EQ(node("containerLayer/baseSprt/freshRowMark"), nullptr);
+}
+
+TEST(FreshRowTest, TheNewResultIsTheFirstRowHoldingItOrNone) {
+  const std::vector<tindrakel::ResultsData> rows{{"A", 3, 900}, {"B", 4, 500}, {"B", 4, 500}, {"C", 2, 100}};
+  EXPECT_EQ(tindrakel::rowOfResult(rows, {"B", 4, 500}), 1);
+  EXPECT_EQ(tindrakel::rowOfResult(rows, {"A", 3, 900}), 0);
+  EXPECT_EQ(tindrakel::rowOfResult(rows, {"B", 5, 500}), std::nullopt);
+  EXPECT_EQ(tindrakel::rowOfResult(rows, {"D", 2, 50}), std::nullopt);
 }
 
 class RankingLayoutTest : public RankingSceneTest, public testing::WithParamInterface<engine::Size> {};

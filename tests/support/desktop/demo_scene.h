@@ -28,6 +28,7 @@ class DemoHooks : public host::AppHooks {
   void askConsent() override { ++consentRequests; }
   void purgeTextures() override;
   bool consentUnanswered() const override { return false; }
+  std::optional<host::SwayChallenge> swayChallenge() const override { return challenge; }
   void end() override {}
 
   int pauses = 0;
@@ -35,6 +36,8 @@ class DemoHooks : public host::AppHooks {
   int purges = 0;
   int backgrounds = 0;
   int foregrounds = 0;
+  // The mission a test plays, for the host's sway; none: no mission.
+  std::optional<host::SwayChallenge> challenge;
 };
 
 }  // namespace e2e

@@ -177,6 +177,74 @@ TEST_F(MainSceneTest, BurstOnTheLastMissionLeadsToTheResult) {
   EXPECT_EQ(runningLayerName(), "resultScene");
 }
 
+// The burst pops above the "Failed" banner for a third of a second, with
+// pieces and a shake, then every node is as the play flow left it.
+TEST_F(MainSceneTest, TheBurstPopsAboveTheBannerThenLeavesTheSceneAsTheFlowSetIt) {
+  startSession(3, 2);
+  MainScene* scene = startPlay();
+  engine::Node* area = node("playAreaSprt");
+  const engine::Vec2 home = area->getPosition();
+  const size_t children = area->getChildren().size();
+  engine::Node* bomb = scene->getBombSprt();
+  const int bombZ = bomb->getLocalZOrder();
+  burstBall();
+  double above = 0;
+  bool popped = false, shook = false, pieces = false;
+  for (int frame = 0; frame < 30; ++frame) {
+    stepFrames(1);
+    if (bomb->getLocalZOrder() > mask()->getLocalZOrder()) above += 1.0 / 60;
+    popped = popped || bomb->getScaleX() > 1.2f;
+    shook = shook || area->getPosition() != home;
+    pieces = pieces || area->getChildren().size() > children;
+  }
+  EXPECT_GE(above, 0.3) << "seconds the burst was drawn above the banner";
+  EXPECT_TRUE(popped && shook && pieces);
+  EXPECT_EQ(bomb->getLocalZOrder(), bombZ);
+  EXPECT_EQ(bomb->getScaleX(), 1);
+  EXPECT_EQ(area->getPosition(), home);
+  EXPECT_EQ(area->getChildren().size(), children);
+  EXPECT_TRUE(bomb->isVisible());
+  EXPECT_EQ(frameOf(mask()), "04play_failed.png");
+}
+
+// "Completed!" springs in: smaller at first, past its size, then its own.
+TEST_F(MainSceneTest, CompletedSpringsInToItsOwnSize) {
+  startSession(2);
+  startPlay();
+  tap(bottomBtn());
+  float smallest = 2, largest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    stepFrames(1);
+    smallest = std::min(smallest, mask()->getScaleX());
+    largest = std::max(largest, mask()->getScaleX());
+  }
+  EXPECT_LT(smallest, 0.8f);
+  EXPECT_GT(largest, 1.02f);
+  EXPECT_EQ(mask()->getScaleX(), 1);
+}
+
+// In its last ten seconds the clock pulses red and ticks once a second.
+TEST_F(MainSceneTest, TheLastTenSecondsPulseRedAndTick) {
+  startSession(2).setTimeLeft(12.5f);
+  startPlay();
+  clearPlayedSounds();
+  auto pulses = [&] {
+    int count = 0;
+    for (engine::Node* child : node("headerSprt/timeLeftBaseSprt")->getChildren())
+      count += child->getName() == "hurryPulse";
+    return count;
+  };
+  step(2.4);  // 10.1 s left: no pulse yet
+  EXPECT_EQ(pulses(), 0);
+  EXPECT_EQ(soundCount("button17"), 0);
+  step(0.2);  // 9.9 s
+  EXPECT_EQ(pulses(), 1);
+  step(0.6);
+  EXPECT_EQ(pulses(), 0) << "each pulse goes within its second";
+  step(3);
+  EXPECT_EQ(soundCount("button17"), 4);
+}
+
 TEST_F(MainSceneTest, BurstWithMissionsLeftLeadsToTheNextBriefing) {
   startSession(4, 1);
   startPlay();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/game/results_records.h"
-#include "game/widgets/alert_layer.h"
 
 namespace {
 
@@ -208,6 +208,62 @@ TEST_F(ResultSceneTest, BestScoreIsTheNewScoreOnlyWhenItSetsARecord) {
   showResult();
   EXPECT_EQ(text("topScoreLabel"), "000999");
   EXPECT_EQ(testing_support::storedResultsRecord(1), "Team_004_000372");
+}
+
+// A game that reaches the ten best says so beside the best score; the
+// ranking it leads to marks its row. One that does not says nothing.
+TEST_F(ResultSceneTest, ReachingTheTenBestIsToldAndTheRankingMarksTheRow) {
+  const struct {
+    int higherRows;  // stored before, each above this game's 372
+    const char* said;
+  } cases[] = {{0, "New best!"}, {1, "Top ten: No. 2"}, {10, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.higherRows);
+    startManager();
+    for (int row = 0; row < 10; ++row)
+      testing_support::storeResultsRecord(row,
+                                          row < c.higherRows ? "Champs_005_000999" : "----------_000_000000");
+    finishGame(4, {C, C, C}, 42.5f, 3);
+    ResultScene* scene = showResult();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(text("newBestLabel"), c.said ? c.said : "(no label newBestLabel)");
+    tap(scene->getEndBtn());
+    ASSERT_EQ(sceneAfterSlide(), "rankingScene");
+    const engine::Node* mark = node("containerLayer/baseSprt/freshRowMark");
+    EXPECT_EQ(mark != nullptr, c.said != nullptr);
+    if (mark) {
+      const std::string row = "containerLayer/baseSprt/team" + std::to_string(c.higherRows) + "Label";
+      EXPECT_EQ(mark->getPositionY(), node(row)->getPositionY());
+    }
+  }
+}
+
+// Once the slide is over the score counts up over the list's own digits,
+// which keep the score throughout; then the count is gone.
+TEST_F(ResultSceneTest, TheScoreCountsUpOverItsDigitsAndLeavesThem) {
+  startManager();
+  finishGame(4, {C, C, C}, 42.5f, 3);  // 372 points
+  showResult();
+  auto shownDigits = [&](const engine::Node* parent) {
+    std::string digits;
+    for (const engine::Node* child : parent->getChildren())
+      if (auto* sprite = dynamic_cast<const engine::Sprite*>(child))
+        digits += sprite->getSpriteFrameName() + " ";
+    return digits;
+  };
+  const std::string own = frame("score3Sprt") + frame("score4Sprt") + frame("score5Sprt");
+  std::vector<std::string> counts;
+  for (int frame = 0; frame < 150; ++frame) {
+    stepFrames(1);
+    const engine::Node* count = list()->getChildByName("scoreCountUp");
+    if (!count) break;
+    if (counts.empty() || counts.back() != shownDigits(count)) counts.push_back(shownDigits(count));
+  }
+  EXPECT_EQ(list()->getChildByName("scoreCountUp"), nullptr) << "the count is over within 2.5 s";
+  ASSERT_GT(counts.size(), 10u) << "it counts through many numbers";
+  EXPECT_EQ(counts.front(), "num0_2x.png num0_2x.png num0_2x.png num0_2x.png ");
+  EXPECT_EQ(counts.back(), "num0_2x.png num3_2x.png num7_2x.png num2_2x.png ");
+  EXPECT_EQ(frame("score3Sprt") + frame("score4Sprt") + frame("score5Sprt"), own);
 }
 
 TEST_F(ResultSceneTest, TheStoreFreedAfterTheFirstFrameIsNotHeldOn) {

@@ -1,0 +1,21 @@
+// The ring the window draws round the button Return would press, so a
+// keyboard player sees what it does: on a dialog always (its safe choice),
+// elsewhere once the keyboard is in use. Drawn after the scene, as the
+// strip is, so no dump or screenshot holds it.
+#pragma once
+#include "engine/math/geometry.h"
+#include "engine/backend/renderer.h"
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+// A button's box in design units, from its node.
+engine::Rect worldBoxOf(const engine::Node& node);
+
+// The ring round `box`, breathing gently with `seconds`.
+void drawFocusRing(engine::Renderer& renderer, const engine::Rect& box, double seconds);
+
+}  // namespace desktop
