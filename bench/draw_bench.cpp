@@ -1,11 +1,12 @@
 // One frame drawn through the engine (Director::drawScene into the offscreen
-// SDL renderer) against a bare SDL loop drawing the same pictures from the
-// same textures with SDL_RenderCopy into a software renderer of the same
-// size, in the same process: 50 sprites of one sheet, then the play screen
-// with the ball in play. The ratio is the engine's cost over plain SDL. The
-// process runs as the program does (glibc's allocator left as it is). The
-// play screen's frame is also set against drawing only what changed, the
-// lower limit of any frame.
+// SDL renderer) against a careful bare SDL loop drawing the same pictures
+// into a software renderer of the same size, in the same process: each
+// picture converted to the frame's pixel format and each drawn part scaled
+// once, then copied with SDL_RenderCopy. 50 sprites of one sheet, then the
+// play screen with the ball in play. The ratio is the engine's cost over
+// plain SDL. The process runs as the program does (glibc's allocator left
+// as it is). The play screen's frame is also set against repainting only
+// what changed, the lower limit of any frame.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,15 +14,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "bench/support/bare_frame.h"
 #include "bench/support/figures.h"
 #include "bench/support/game_replay.h"
 #include "bench/support/screens.h"
-#include "bench/support/alloc_counter.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "engine/platform/engine_services.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr engine::Size kFrame{720, 1280};
 constexpr int kCallsPerRound = 50;
 constexpr int kRounds = 21;
-constexpr double kGoal = 1.2;
+constexpr double kGoal = 1.0;
 
 // Every frame of the play sheet: balls, auras, the burst, the bottom buttons.
 constexpr const char* kPlayFrames[] = {"04play_bomb.png",
@@ -93,7 +94,8 @@ bench::Outcome compareFrames(const char* name) {
   if (!renderer) return bench::Outcome::Failed;
   bench::RecordingRenderer recording(director.getView());
   director.drawScene(recording);
-  bench::BareFrame bare(renderer->frameWidth(), renderer->frameHeight(), recording.commands());
+  bench::BareFrame bare(renderer->frameWidth(), renderer->frameHeight(), recording.commands(),
+                        bench::Scaling::Once);
   if (!bare.ready()) return bench::Outcome::Failed;
 
   std::vector<uint8_t> engineFrame, bareFrame;
@@ -113,21 +115,28 @@ bench::Outcome compareFrames(const char* name) {
                                                     [&] { bare.draw(); }, kCallsPerRound, kRounds);
   const bench::HeapCounts engineMallocs = allocationsPerCall([&] { director.drawScene(*renderer); });
   const bench::HeapCounts bareMallocs = allocationsPerCall([&] { bare.draw(); });
+  bench::BareFrame smooth(renderer->frameWidth(), renderer->frameHeight(), recording.commands());
   bench::BareFrame nearest(renderer->frameWidth(), renderer->frameHeight(), recording.commands());
   nearest.setScaleMode(SDL_ScaleModeNearest);
   const bench::SideBySide scaling =
-      bench::sideBySide([&] { bare.draw(); }, [&] { nearest.draw(); }, kCallsPerRound, kRounds);
-  const std::string label = std::string(name) + ": engine / bare SDL frame time";
+      bench::sideBySide([&] { smooth.draw(); }, [&] { nearest.draw(); }, kCallsPerRound, kRounds);
+  const bench::SideBySide once =
+      bench::sideBySide([&] { smooth.draw(); }, [&] { bare.draw(); }, kCallsPerRound, kRounds);
+  const std::string label = std::string(name) + ": engine / bare SDL scaling once";
   bench::printInfo(std::string(name) + ": pictures drawn per frame",
                    static_cast<double>(recording.textureDraws()), "",
                    bench::format("frames differ by %.3f per channel (0 to 255)", difference));
   bench::printInfo(
-      std::string(name) + ": smooth / nearest scaling (bare SDL)", scaling.ratio(), "x",
+      std::string(name) + ": smooth / nearest scaling at each draw (bare SDL)", scaling.ratio(), "x",
       bench::format("smooth %.1f us, nearest %.1f us per frame", scaling.a * 1e6, scaling.b * 1e6));
-  bench::printInfo(std::string(name) + ": heap allocations per frame, engine",
-                   static_cast<double>(engineMallocs.any()), "",
-                   bench::format("malloc; bare SDL: %g, of them SDL_malloc %g (SDL's scaled blits allocate)",
-                                 static_cast<double>(bareMallocs.any()), static_cast<double>(bareMallocs.sdlMallocs)));
+  bench::printInfo(std::string(name) + ": bare SDL scaling at each draw / once", once.ratio(), "x",
+                   bench::format("at each draw %.1f us, scaled once in the frame's format %.1f us per frame",
+                                 once.a * 1e6, once.b * 1e6));
+  bench::printInfo(
+      std::string(name) + ": heap allocations per frame, engine", static_cast<double>(engineMallocs.any()),
+      "",
+      bench::format("malloc; bare SDL: %g, of them SDL_malloc %g", static_cast<double>(bareMallocs.any()),
+                    static_cast<double>(bareMallocs.sdlMallocs)));
   return bench::outcomeOf(bench::printFigure(
       label, times.ratio(), "x", kGoal,
       bench::format("engine %.1f us, bare %.1f us per frame", times.a * 1e6, times.b * 1e6)));
@@ -142,9 +151,10 @@ bench::Outcome spriteScene() {
   return compareFrames("draw 50 sprites");
 }
 
-// The lower limit of a frame: drawing only the pictures that changed since
-// the frame before (the ball and its aura as it rolls), through the same
-// renderer, against the whole steady frame.
+// The lower limit of a frame: repainting only where something changed
+// since the frame before (the ball and its aura as it rolls: where they
+// are now and where they were, with what lies under them), in bare SDL
+// scaling once, against the engine's whole steady frame.
 void compareWithChangesOnly() {
   engine::Director& director = engine::Director::shared();
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
@@ -154,23 +164,34 @@ void compareWithChangesOnly() {
   bench::gentleTilt(0);
   director.mainLoop(1.0f / 60);
   director.drawScene(after);
-  std::vector<bench::DrawCommand> changed;
-  for (const bench::DrawCommand& command : after.commands()) {
-    const bool kept = std::any_of(before.commands().begin(), before.commands().end(),
-                                  [&](const bench::DrawCommand& old) { return old.sameDraw(command); });
-    if (!kept && command.kind == bench::DrawCommand::Kind::Texture) changed.push_back(command);
-  }
-  auto drawChanged = [&] {
-    for (const bench::DrawCommand& command : changed)
-      renderer->drawTexture(*command.texture, command.designSource, command.designTarget, command.opacity,
-                            command.rotated);
-    renderer->endFrame();
+  auto unmatched = [](const std::vector<bench::DrawCommand>& commands,
+                      const std::vector<bench::DrawCommand>& others, std::vector<SDL_Rect>& areas) {
+    for (const bench::DrawCommand& command : commands) {
+      const bool kept = std::any_of(others.begin(), others.end(),
+                                    [&](const bench::DrawCommand& other) { return other.sameDraw(command); });
+      if (!kept && command.kind == bench::DrawCommand::Kind::Texture) areas.push_back(command.target);
+    }
   };
-  const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); }, drawChanged,
-                                                    kCallsPerRound, kRounds);
-  bench::printInfo("draw play screen: steady frame / drawing only what changed", times.ratio(), "x",
-                   bench::format("whole frame %.1f us; the %g changed pictures alone %.1f us", times.a * 1e6,
-                                 static_cast<double>(changed.size()), times.b * 1e6));
+  std::vector<SDL_Rect> areas;
+  unmatched(after.commands(), before.commands(), areas);
+  const size_t changed = areas.size();
+  unmatched(before.commands(), after.commands(), areas);
+  bench::BareFrame bare(renderer->frameWidth(), renderer->frameHeight(), after.commands(),
+                        bench::Scaling::Once);
+  if (!bare.ready()) return;
+  bare.draw();
+  double pixels = 0;
+  for (const SDL_Rect& area : areas) pixels += static_cast<double>(area.w) * area.h;
+  const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); },
+                                                    [&] { bare.drawWithin(areas); }, kCallsPerRound, kRounds);
+  bench::printInfo(
+      "draw play screen: steady frame / repainting only what changed", times.ratio(), "x",
+      bench::format("whole frame %.1f us; the %g changed pictures' old and new places, ", times.a * 1e6,
+                    static_cast<double>(changed)) +
+          bench::format(
+              "%.2f%% of the frame, in bare SDL %.1f us",
+              100 * pixels / (static_cast<double>(renderer->frameWidth()) * renderer->frameHeight()),
+              times.b * 1e6));
 }
 
 bench::Outcome playScreen() {

@@ -2,7 +2,7 @@
 // frame), every frame drawn into the offscreen SDL renderer, against the
 // decoded size of the textures loaded (TextureCache::totalBytes at its peak)
 // plus a bare SDL baseline: the resident size after SDL_Init and the
-// renderer. Goal: peak <= 1.3 x decoded + baseline, with the allocator as
+// renderer's frame. Goal: peak <= 1.3 x decoded + baseline, with the allocator as
 // the desktop program leaves it (glibc's defaults; freed memory is given
 // back when textures are purged).
 #include <SDL.h>
@@ -43,13 +43,15 @@ int main() {
     std::fprintf(stderr, "memory_bench: %s\n", SDL_GetError());
     return bench::exitStatus(bench::Outcome::Failed);
   }
+  // The baseline: SDL started and the frame the renderer draws into.
+  const double baseline = statusBytes("VmRSS:") + kFrame.width * kFrame.height * 4;
+  // The harness makes the engine services the game runs on: the director
+  // taken from them is the one that draws.
+  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
   engine::Director& director = engine::Director::shared();
-  director.getView().setFrameSize(kFrame.width, kFrame.height);
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
   if (!renderer) return bench::exitStatus(bench::Outcome::Failed);
-  const double baseline = statusBytes("VmRSS:");
 
-  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
   bench::GameReplay replay(harness);
   if (!harness.ready() || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
   director.setRenderer(renderer.get());
@@ -66,12 +68,19 @@ int main() {
     std::fprintf(stderr, "memory_bench: the scripted game got stuck on %s\n", replay.stuckOn().c_str());
     return bench::exitStatus(bench::Outcome::Failed);
   }
+  if (renderer->uploadCount() == 0) {
+    std::fprintf(stderr, "memory_bench: the game drew nothing through the renderer\n");
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
   const double peak = statusBytes("VmHWM:");
   const double decoded = static_cast<double>(peakDecoded);
   const std::string detail =
       bench::format("peak %.1f MiB, baseline %.1f MiB, ", peak / kMiB, baseline / kMiB) +
       bench::format("decoded textures at peak %.1f MiB, ", decoded / kMiB) +
-      bench::format("scaled copies the renderer keeps at peak %.1f MiB; ", static_cast<double>(peakVariants) / kMiB) +
+      bench::format("scaled copies the renderer keeps at peak %.1f MiB; ",
+                    static_cast<double>(peakVariants) / kMiB) +
+      bench::format("%g uploads, %g scaled copies made; ", static_cast<double>(renderer->uploadCount()),
+                    static_cast<double>(renderer->variantCount())) +
       bench::format("%g frames, %g missions", frames, replay.missionsPlayed());
   director.setRenderer(nullptr);
   const bool met = bench::printFigure("memory 2x game: (peak RSS - baseline) / decoded",

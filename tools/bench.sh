@@ -54,6 +54,10 @@ run "replay: whole games from the first launch at 60 Hz, 1x and 2x, without and 
 run "start-up from exec to the first drawn frame" "$bin/startup_bench"
 run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
 run "headless speed: an 11-player game as QA runs it" "$bin/headless_speed_bench"
+gbench=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+run "frame: one update frame of a 200-node scene, with its heap allocations" "$bin/frame_bench" "${gbench[@]}"
+run "play: the accelerometer handler and one play frame" "$bin/play_bench" "${gbench[@]}"
+run "results: storing a result on the real settings file" "$bin/results_bench" "${gbench[@]}"
 
 # The end-to-end suite (the real program under scripts), as CTest runs it.
 echo
@@ -92,9 +96,9 @@ done
 for program in "$bin"/*_bench; do
   case $(basename "$program") in
     draw_bench | steady_frame_bench | replay_bench | startup_bench | memory_bench | headless_speed_bench | \
-      play_instructions_bench) continue ;;
+      play_instructions_bench | frame_bench | play_bench | results_bench) continue ;;
   esac
-  run "$(basename "$program")" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+  run "$(basename "$program")" "$program" "${gbench[@]}"
 done
 
 echo
