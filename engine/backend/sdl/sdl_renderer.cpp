@@ -16,6 +16,7 @@ struct SdlRenderer::Variant {
   SDL_Rect from;
   int width;
   int height;
+  bool inFrameFormat;
   SDL_Texture* texture;
   uint64_t lastDrawn;  // frame number
 };
@@ -46,6 +47,22 @@ namespace {
 constexpr size_t kLargeVariantBytes = 256u << 10;
 constexpr uint64_t kKeepLargeFrames = 30;
 constexpr uint64_t kKeepSmallFrames = 720;
+
+// Software frames are in this format. A copy drawn without blending is kept
+// in it too, so drawing it is a plain copy where one in the pictures' RGBA
+// order costs SDL a conversion of every pixel. Copies that blend stay in
+// the pictures' order: SDL's blend between two pixels of one format rounds
+// otherwise than its converting blend, and frames must not change.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// RGBA8 bytes to the frame's format, in place (a 32-bit word per pixel).
+void toFrameFormat(uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    const Uint32 argb = static_cast<Uint32>(row[3]) << 24 | static_cast<Uint32>(row[0]) << 16 |
+                        static_cast<Uint32>(row[1]) << 8 | row[2];
+    std::memcpy(row, &argb, 4);
+  }
+}
 
 // Coordinates far outside any frame are pinned so rounding stays defined.
 int toPixel(float value) { return static_cast<int>(std::lround(std::clamp(value, -1.0e6f, 1.0e6f))); }
@@ -158,8 +175,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
   if (!renderer) return nullptr;
   // The frame is drawn into its own texture, so it keeps the view's size
   // whatever the window's, and can be read back after it was shown.
-  SDL_Texture* frame =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* frame = SDL_CreateTexture(renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!frame || SDL_SetRenderTarget(renderer, frame) != 0) {
     logf("SdlRenderer: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
     if (frame) SDL_DestroyTexture(frame);
@@ -179,7 +195,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(const View& view) {
   int width, height;
   if (!frameSizeOf(view, width, height)) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
     logf("SdlRenderer: cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
@@ -205,7 +221,8 @@ SdlRenderer::SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* w
       frameHeight_(height) {
   clips_.reserve(8);
   SDL_RendererInfo info;
-  software_ = surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+  software_ =
+      surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -288,7 +305,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& 
     return;
   }
   // Turned pictures are drawn from the whole one, as SDL turns them.
-  if (software_) drawn = variantOf(*upload, picture, picture.w, picture.h);
+  if (software_) drawn = variantOf(*upload, picture, picture.w, picture.h, false);
   if (!drawn) return;
   if (blendMode != upload->blendMode || software_) {
     SDL_SetTextureBlendMode(drawn, blendMode);
@@ -314,32 +331,40 @@ void SdlRenderer::drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL
   const bool scaled = from.w != target.w || from.h != target.h;
   // SDL scales a part that reaches past the frame whole and lets the copy
   // clip it; within the frame, it cuts source and target to the clip first.
-  const bool pastFrame = target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ ||
-                         target.y + target.h > frameHeight_;
+  const bool pastFrame =
+      target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ || target.y + target.h > frameHeight_;
   if (scaled && !pastFrame) {
     const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
     SDL_Rect clip = frame;
     if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &frame, &clip);
     if (!clippedScaledRects(from, target, clip, upload.pixels->w, upload.pixels->h, source, drawnAt)) return;
   }
-  SDL_Texture* variant = variantOf(upload, source, drawnAt.w, drawnAt.h);
+  SDL_Texture* variant = variantOf(upload, source, drawnAt.w, drawnAt.h, blendMode == SDL_BLENDMODE_NONE);
   if (!variant) return;
   SDL_SetTextureBlendMode(variant, blendMode);
   SDL_SetTextureAlphaMod(variant, alpha);
   SDL_RenderCopy(renderer_, variant, nullptr, &drawnAt);
 }
 
-SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height) {
+SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height,
+                                    bool inFrameFormat) {
   for (Variant& variant : upload.variants) {
-    if (variant.width == width && variant.height == height && SDL_RectEquals(&variant.from, &from)) {
+    if (variant.width == width && variant.height == height && variant.inFrameFormat == inFrameFormat &&
+        SDL_RectEquals(&variant.from, &from)) {
       variant.lastDrawn = frames_;
       return variant.texture;
     }
   }
-  SDL_Texture* made =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-  SDL_Surface* into = nullptr;
-  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &into) == 0;
+  const Uint32 format = inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Surface* locked = nullptr;
+  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &locked) == 0;
+  // Scaled in the pictures' own order, as SDL scales; then turned in place.
+  SDL_Surface* into = filled && inFrameFormat
+                          ? SDL_CreateRGBSurfaceWithFormatFrom(locked->pixels, width, height, 32,
+                                                               locked->pitch, SDL_PIXELFORMAT_RGBA32)
+                          : locked;
+  filled = filled && into;
   if (filled) {
     if (from.w == width && from.h == height) {
       // Drawn at its own size: the part itself.
@@ -347,21 +372,29 @@ SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int wi
                         static_cast<size_t>(from.y) * static_cast<size_t>(upload.pixels->pitch) +
                         static_cast<size_t>(from.x) * 4;
       for (int y = 0; y < height; ++y, row += upload.pixels->pitch)
-        std::memcpy(static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
-                    row, static_cast<size_t>(width) * 4);
+        std::memcpy(
+            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+            row, static_cast<size_t>(width) * 4);
     } else {
       SDL_Rect part = from;
       filled = SDL_SoftStretchLinear(upload.pixels, &part, into, nullptr) == 0;
     }
-    SDL_UnlockTexture(made);
+    if (inFrameFormat) {
+      for (int y = 0; y < height; ++y)
+        toFrameFormat(
+            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+            width);
+      SDL_FreeSurface(into);
+    }
   }
+  if (locked) SDL_UnlockTexture(made);
   if (!filled) {
     logf("SdlRenderer: cannot scale %s to %dx%d: %s", upload.source->getPath().c_str(), width, height,
          SDL_GetError());
     if (made) SDL_DestroyTexture(made);
     return nullptr;
   }
-  upload.variants.push_back({from, width, height, made, frames_});
+  upload.variants.push_back({from, width, height, inFrameFormat, made, frames_});
   ++variantsMade_;
   return made;
 }
@@ -439,7 +472,8 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
     upload->ready = upload->pixels != nullptr;
   } else if (pixels) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
@@ -452,7 +486,8 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
     }
   }
   if (!upload->ready)
-    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height, SDL_GetError());
+    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height,
+         SDL_GetError());
   texture.setBackendHandle(this, upload, &SdlRenderer::destroyUpload);
   uploaded_.insert(&texture);
   ++uploads_;

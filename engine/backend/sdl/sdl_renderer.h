@@ -70,8 +70,10 @@ class SdlRenderer : public Renderer {
   static SDL_Renderer* acceleratedRenderer(SDL_Window* window);
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
-  // The part `from` of the upload scaled to width x height, made on first use.
-  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height);
+  // The part `from` of the upload scaled to width x height, made on first
+  // use: in the frame's pixel format for a copy drawn without blending, else
+  // in the pictures' own.
+  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height, bool inFrameFormat);
   // Draws the part `from` of an upload into `target` in software: where SDL
   // would scale, the variant it would have made.
   void drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode blendMode,
