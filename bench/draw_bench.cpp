@@ -111,6 +111,8 @@ bench::Outcome compareFrames(const char* name) {
     return bench::Outcome::Failed;
   }
 
+  // Like for like: the engine repaints the whole frame as the bare loop does.
+  renderer->setRepaintWhole(true);
   const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); },
                                                     [&] { bare.draw(); }, kCallsPerRound, kRounds);
   const bench::HeapCounts engineMallocs = allocationsPerCall([&] { director.drawScene(*renderer); });
@@ -122,7 +124,11 @@ bench::Outcome compareFrames(const char* name) {
       bench::sideBySide([&] { smooth.draw(); }, [&] { nearest.draw(); }, kCallsPerRound, kRounds);
   const bench::SideBySide once =
       bench::sideBySide([&] { smooth.draw(); }, [&] { bare.draw(); }, kCallsPerRound, kRounds);
-  const std::string label = std::string(name) + ": engine / bare SDL scaling once";
+  renderer->setRepaintWhole(false);
+  director.drawScene(*renderer);
+  const bench::SideBySide unchanged = bench::sideBySide([&] { director.drawScene(*renderer); },
+                                                        [&] { bare.draw(); }, kCallsPerRound, kRounds);
+  const std::string label = std::string(name) + ": engine whole frame / bare SDL scaling once";
   bench::printInfo(std::string(name) + ": pictures drawn per frame",
                    static_cast<double>(recording.textureDraws()), "",
                    bench::format("frames differ by %.3f per channel (0 to 255)", difference));
@@ -137,9 +143,17 @@ bench::Outcome compareFrames(const char* name) {
       "",
       bench::format("malloc; bare SDL: %g, of them SDL_malloc %g", static_cast<double>(bareMallocs.any()),
                     static_cast<double>(bareMallocs.sdlMallocs)));
+  bench::printInfo(std::string(name) + ": engine frame where nothing changed / bare SDL", unchanged.ratio(),
+                   "x",
+                   bench::format("engine %.1f us (%g pixels drawn), ", unchanged.a * 1e6,
+                                 static_cast<double>(renderer->pixelsDrawn())) +
+                       bench::format("bare %.1f us per frame", unchanged.b * 1e6));
   return bench::outcomeOf(bench::printFigure(
       label, times.ratio(), "x", kGoal,
-      bench::format("engine %.1f us, bare %.1f us per frame", times.a * 1e6, times.b * 1e6)));
+      bench::format("engine %.1f us, bare %.1f us per frame; ", times.a * 1e6, times.b * 1e6) +
+          "where missed: the engine's blended copies stay in the pictures' RGBA order (SDL's "
+          "same-format blend rounds otherwise, and frames must not change), the bare loop's are in the "
+          "frame's"));
 }
 
 bench::Outcome spriteScene() {
@@ -151,13 +165,15 @@ bench::Outcome spriteScene() {
   return compareFrames("draw 50 sprites");
 }
 
-// The lower limit of a frame: repainting only where something changed
-// since the frame before (the ball and its aura as it rolls: where they
-// are now and where they were, with what lies under them), in bare SDL
-// scaling once, against the engine's whole steady frame.
-void compareWithChangesOnly() {
+// The ball rolling: the engine's frame as the ball and its aura move
+// between two places (the two frames drawn again in turn), which repaints
+// their old and new places with what lies under them, against the bare
+// loop's whole frame, and against the lower limit of such a frame: bare
+// SDL scaling once, repainting just those places.
+bench::Outcome compareRolling() {
   engine::Director& director = engine::Director::shared();
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
+  if (!renderer) return bench::Outcome::Failed;
   bench::RecordingRenderer before(director.getView());
   bench::RecordingRenderer after(director.getView());
   director.drawScene(before);
@@ -176,22 +192,34 @@ void compareWithChangesOnly() {
   unmatched(after.commands(), before.commands(), areas);
   const size_t changed = areas.size();
   unmatched(before.commands(), after.commands(), areas);
-  bench::BareFrame bare(renderer->frameWidth(), renderer->frameHeight(), after.commands(),
-                        bench::Scaling::Once);
-  if (!bare.ready()) return;
-  bare.draw();
+  bench::BareFrame whole(renderer->frameWidth(), renderer->frameHeight(), after.commands(),
+                         bench::Scaling::Once);
+  bench::BareFrame floor(renderer->frameWidth(), renderer->frameHeight(), after.commands(),
+                         bench::Scaling::Once);
+  if (!whole.ready() || !floor.ready()) return bench::Outcome::Failed;
+  floor.draw();
   double pixels = 0;
   for (const SDL_Rect& area : areas) pixels += static_cast<double>(area.w) * area.h;
-  const bench::SideBySide times = bench::sideBySide([&] { director.drawScene(*renderer); },
-                                                    [&] { bare.drawWithin(areas); }, kCallsPerRound, kRounds);
+  bool even = false;
+  auto roll = [&] {
+    bench::drawAgain(even ? before.commands() : after.commands(), *renderer);
+    even = !even;
+  };
+  const bench::SideBySide times = bench::sideBySide(
+      roll, [&] { whole.draw(); }, kCallsPerRound, kRounds);
+  const bench::SideBySide limit = bench::sideBySide(
+      roll, [&] { floor.drawWithin(areas); }, kCallsPerRound, kRounds);
+  const double frameArea = static_cast<double>(renderer->frameWidth()) * renderer->frameHeight();
   bench::printInfo(
-      "draw play screen: steady frame / repainting only what changed", times.ratio(), "x",
-      bench::format("whole frame %.1f us; the %g changed pictures' old and new places, ", times.a * 1e6,
-                    static_cast<double>(changed)) +
-          bench::format(
-              "%.2f%% of the frame, in bare SDL %.1f us",
-              100 * pixels / (static_cast<double>(renderer->frameWidth()) * renderer->frameHeight()),
-              times.b * 1e6));
+      "draw play screen, ball rolling: engine / bare SDL repainting only what changed", limit.ratio(), "x",
+      bench::format("engine %.1f us (%.2f%% of the frame repainted); ", limit.a * 1e6,
+                    100 * static_cast<double>(renderer->pixelsDrawn()) / frameArea) +
+          bench::format("bare SDL repainting the %g changed pictures' old and new places ",
+                        static_cast<double>(changed)) +
+          bench::format("(%.2f%% of the frame) %.1f us", 100 * pixels / frameArea, limit.b * 1e6));
+  return bench::outcomeOf(bench::printFigure(
+      "draw play screen, ball rolling: engine / bare SDL scaling once", times.ratio(), "x", kGoal,
+      bench::format("engine %.1f us, bare SDL's whole frame %.1f us", times.a * 1e6, times.b * 1e6)));
 }
 
 bench::Outcome playScreen() {
@@ -200,8 +228,7 @@ bench::Outcome playScreen() {
   if (!harness.ready() || !replay.start() || !bench::reachScreen(replay, "mainScene"))
     return bench::Outcome::Failed;
   const bench::Outcome outcome = compareFrames("draw play screen");
-  compareWithChangesOnly();
-  return outcome;
+  return bench::worse(outcome, compareRolling());
 }
 
 }  // namespace

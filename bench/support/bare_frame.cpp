@@ -66,6 +66,7 @@ void RecordingRenderer::fillRect(const engine::Rect& destination, const engine::
   command.target = toPixels(destination);
   if (alpha <= 0 || command.target.w <= 0 || command.target.h <= 0) return;
   command.kind = DrawCommand::Kind::Fill;
+  command.designTarget = destination;
   command.color = SDL_Color{color.r, color.g, color.b,
                             static_cast<Uint8>(toPixel(static_cast<float>(color.a) * std::min(alpha, 1.0f)))};
   commands_.push_back(command);
@@ -75,6 +76,7 @@ void RecordingRenderer::pushClip(const engine::Rect& destination) {
   DrawCommand command;
   command.kind = DrawCommand::Kind::PushClip;
   command.target = toPixels(destination);
+  command.designTarget = destination;
   commands_.push_back(command);
 }
 
@@ -82,6 +84,30 @@ void RecordingRenderer::popClip() {
   DrawCommand command;
   command.kind = DrawCommand::Kind::PopClip;
   commands_.push_back(command);
+}
+
+void drawAgain(const std::vector<DrawCommand>& commands, engine::Renderer& renderer) {
+  renderer.beginFrame();
+  for (const DrawCommand& command : commands) {
+    switch (command.kind) {
+      case DrawCommand::Kind::Texture:
+        renderer.drawTexture(*command.texture, command.designSource, command.designTarget, command.opacity,
+                             command.rotated);
+        break;
+      case DrawCommand::Kind::Fill:
+        renderer.fillRect(command.designTarget,
+                          engine::Color4B{command.color.r, command.color.g, command.color.b, command.color.a},
+                          1);
+        break;
+      case DrawCommand::Kind::PushClip:
+        renderer.pushClip(command.designTarget);
+        break;
+      case DrawCommand::Kind::PopClip:
+        renderer.popClip();
+        break;
+    }
+  }
+  renderer.endFrame();
 }
 
 size_t RecordingRenderer::textureDraws() const {

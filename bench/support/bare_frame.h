@@ -68,6 +68,9 @@ enum class Scaling {
   Once,
 };
 
+// Draws a recorded frame again, as one frame, through a renderer.
+void drawAgain(const std::vector<DrawCommand>& commands, engine::Renderer& renderer);
+
 class BareFrame {
  public:
   // A software renderer into its own surface of the frame's size, and one
