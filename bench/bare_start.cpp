@@ -1,3 +1,4 @@
+// bare_start --version: prints SDL's version and ends.
 // bare_start W H FONT PICTURE... -- DRAW...: what any SDL program that
 // shows these pictures and this font does to draw its first frame, and
 // nothing else: SDL started, a software renderer of the frame's size, the
@@ -33,6 +34,13 @@ void decodeEveryOther(Decoding& d, int offset) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What --version costs any program linked as this one is: its libraries loaded.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    std::printf("bare_start (SDL %d.%d.%d)\n", linked.major, linked.minor, linked.patch);
+    return 0;
+  }
   if (argc < 4) return 2;
   const int width = std::atoi(argv[1]);
   const int height = std::atoi(argv[2]);

@@ -34,7 +34,10 @@ constexpr int kFrames = 6000;  // two whole games and the start of a third
 constexpr auto kFrameTime = std::chrono::microseconds(16667);
 constexpr double kUpdateP99Goal = 0.5;
 constexpr double kUpdateWorstGoal = 2.0;
-constexpr double kDrawnWorstGoal = 16.7;
+constexpr double kDrawnWorstGoal = 8.0;
+// The play screen (the ball rolling), drawn at 2x: p50 and worst frame.
+constexpr double kPlayP50Goal = 2.0;
+constexpr double kPlayWorstGoal = 8.0;
 
 struct Size {
   const char* name;
@@ -72,6 +75,7 @@ std::vector<size_t> freshDraws(const std::vector<bench::DrawCommand>& now,
 
 struct Run {
   std::vector<double> seconds;
+  std::vector<double> playSeconds;  // the frames on the play screen
   Worst worst;
   int games = 0;
   bool finished = false;
@@ -101,6 +105,7 @@ Run replay(const Size& size, bool drawn) {
       game.frame();
       const double seconds = bench::secondsSince(start);
       run.seconds.push_back(seconds);
+      if (screen == "mainScene") run.playSeconds.push_back(seconds);
       if (seconds > run.worst.seconds) {
         run.worst.seconds = seconds;
         run.worst.frame = i;
@@ -174,6 +179,18 @@ bench::Outcome measure(const Size& size) {
                                              "%g of its pictures as the engine first drew them then",
                                              bare * 1e3, static_cast<double>(drawn.worst.fresh.size()))) &&
         met;
+  if (std::string(size.name) == "2x") {
+    std::vector<double> play = drawn.playSeconds;
+    std::sort(play.begin(), play.end());
+    const std::string detail =
+        bench::format("%g frames on the play screen, drawn", static_cast<double>(play.size()));
+    met = bench::printFigure(name + "play frame p50", bench::quantile(play, 0.5) * 1e3, "ms", kPlayP50Goal,
+                             detail) &&
+          met;
+    met = bench::printFigure(name + "play frame worst", play.empty() ? 0 : play.back() * 1e3, "ms",
+                             kPlayWorstGoal, detail) &&
+          met;
+  }
   return bench::outcomeOf(met);
 }
 
