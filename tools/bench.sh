@@ -55,6 +55,8 @@ run "start-up from exec to the first drawn frame" "$bin/startup_bench"
 run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
 run "headless speed: an 11-player game as QA runs it" "$bin/headless_speed_bench"
 run "idle: the title left alone in a window" "$bin/idle_bench"
+run "window: the play screen in a 1080x1920 window under Xvfb" \
+  env SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1200x2000x24" "$bin/window_bench"
 gbench=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 run "frame: one update frame of a 200-node scene, with its heap allocations" "$bin/frame_bench" "${gbench[@]}"
 run "play: the accelerometer handler and one play frame" "$bin/play_bench" "${gbench[@]}"
@@ -97,7 +99,7 @@ done
 for program in "$bin"/*_bench; do
   case $(basename "$program") in
     draw_bench | steady_frame_bench | replay_bench | startup_bench | memory_bench | headless_speed_bench | \
-      play_instructions_bench | frame_bench | play_bench | results_bench | idle_bench) continue ;;
+      play_instructions_bench | frame_bench | play_bench | results_bench | idle_bench | window_bench) continue ;;
   esac
   run "$(basename "$program")" "$program" "${gbench[@]}"
 done
@@ -128,8 +130,8 @@ goal "drawn replay worst frame, 1x and 2x, <= 8 ms" "replay [12]x: drawn worst" 
   "a screen's first frame scales each of its pictures once, and the bare loop needs as long for it"
 goal "idle title in a window: <= 1% of one core, 0 pixels a frame" "idle title" \
   "the loop still wakes 60 times a second to run the scheduler"
-goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " "" \
-  "no benchmark draws into a window under Xvfb yet"
+goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " \
+  "the frame is drawn into a texture and copied to the window whole, which software OpenGL does slowly"
 goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
   "a scene change's first update builds the next screen"
 goal "peak memory of a 2x game" "memory 2x game" \
