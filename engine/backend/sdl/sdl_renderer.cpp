@@ -267,14 +267,14 @@ void SdlRenderer::beginFrame() {
 
 void SdlRenderer::endFrame() {
   const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
-  // A canvas loses what it showed once shown: anything changed, all of it is drawn.
+  // A canvas forgets what it showed once shown, and its pixels are read
+  // back from what was drawn last: it is drawn whole and shown every frame.
   const bool canvas = window_ && !frame_;
   if (lost_.exchange(false)) painted_ = false;
-  if (repaintWhole_ || !painted_ || scale_ != paintedScale_) {
+  if (repaintWhole_ || canvas || !painted_ || scale_ != paintedScale_) {
     damage_.setWhole(frame);
   } else {
     damage_.compare(before_, now_, frame);
-    if (canvas && !damage_.empty()) damage_.setWhole(frame);
   }
   paint();
   painted_ = true;
@@ -384,19 +384,17 @@ bool SdlRenderer::isClippedAway() const {
   return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
-bool SdlRenderer::record(RecordedDraw& draw) {
+void SdlRenderer::record(RecordedDraw& draw) {
   const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
   if (clips_.empty()) {
     draw.clip = frame;
   } else if (!SDL_IntersectRect(&clips_.back(), &frame, &draw.clip)) {
-    return false;
+    return;
   }
   // A turned picture lands on half pixels when its sides differ by an odd count.
   SDL_Rect reach = draw.target;
   if (draw.rotated) reach = SDL_Rect{reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2};
-  if (!SDL_IntersectRect(&reach, &draw.clip, &draw.bounds)) return false;
-  now_.push_back(draw);
-  return true;
+  if (SDL_IntersectRect(&reach, &draw.clip, &draw.bounds)) now_.push_back(draw);
 }
 
 void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& destination, float alpha,

@@ -18,8 +18,8 @@
 // made exactly as in a whole frame and cut to the area, so the pixels are
 // those of a whole frame. A frame where nothing changed draws nothing, and
 // a window is then not presented again (unless it was uncovered or
-// resized). A canvas, which forgets what it showed, is drawn whole or not
-// at all.
+// resized). A canvas, which forgets what it showed, is drawn whole every
+// frame.
 #pragma once
 #include <SDL.h>
 
@@ -98,9 +98,8 @@ class SdlRenderer : public Renderer {
   // one it would have made), and where it lands (drawnAt, when given).
   SDL_Texture* softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
                               SDL_Rect* drawnAt = nullptr);
-  // Keeps the draw for endFrame with its clip and bounds; false when it
-  // shows nothing.
-  bool record(RecordedDraw& draw);
+  // Keeps the draw for endFrame with its clip and bounds, unless it shows nothing.
+  void record(RecordedDraw& draw);
   // Repaints the damaged areas of the frame from this frame's draws.
   void paint();
   void paintDraw(const RecordedDraw& draw, const SDL_Rect& area);
