@@ -1,8 +1,8 @@
 // An idle title screen in a window, as the window loop runs it: 60 frames a
 // second, each frame's engine work, then the rest of the frame waited out.
 // A window of the dummy video driver (SDL's software renderer into its
-// framebuffer), the game brought to its title and left alone for a while
-// first. Measured over ten seconds: the process's CPU time (every thread)
+// framebuffer), the game brought to its title and left alone for five
+// seconds first. Measured over ten seconds: the process's CPU time (every thread)
 // per second of wall time, in % of one core (goal 1%), and the pixels
 // repainted per frame (goal 0), with the frames presented.
 #include <SDL.h>
@@ -53,22 +53,44 @@ int main() {
     bench::GameReplay replay(harness);
     if (renderer && harness.ready() && replay.start() && bench::reachScreen(replay, "titleScene")) {
       director.setRenderer(renderer.get());
-      for (int i = 0; i < 120; ++i) bench::GameReplay::step();  // its pictures all in, preloads done
-      uint64_t pixels = 0;
-      int presented = 0;
-      const bench::Clock::time_point start = bench::Clock::now();
-      const double cpuStart = cpuSeconds();
+      // Five seconds at rest first, as a player looks at the title: its
+      // pictures all in, the next screens' preloads decoded and uploaded.
       auto tick = std::chrono::steady_clock::now();
-      for (int i = 0; i < kFrames; ++i) {
+      for (int i = 0; i < 300; ++i) {
         bench::GameReplay::step();
-        pixels += renderer->pixelsDrawn();
-        presented += renderer->presentedLastFrame() ? 1 : 0;
         tick += kFrameTime;
         std::this_thread::sleep_until(tick);
       }
+      uint64_t pixels = 0;
+      int presented = 0;
+      // Ten seconds measured; the window loop waits out the rest of each frame.
+      auto idle = [&](int frames) {
+        const bench::Clock::time_point start = bench::Clock::now();
+        const double cpuStart = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+          bench::GameReplay::step();
+          pixels += renderer->pixelsDrawn();
+          presented += renderer->presentedLastFrame() ? 1 : 0;
+          tick += kFrameTime;
+          std::this_thread::sleep_until(tick);
+        }
+        return (cpuSeconds() - cpuStart) / bench::secondsSince(start);
+      };
+      // For comparison: every frame repainted whole and shown, as before
+      // frames repainted only what changed.
+      renderer->setRepaintWhole(true);
+      const double wholeCpu = idle(kFrames / 2);
+      renderer->setRepaintWhole(false);
+      pixels = 0;
+      presented = 0;
+      const bench::Clock::time_point start = bench::Clock::now();
+      const double cpuStart = cpuSeconds();
+      idle(kFrames);
       const double wall = bench::secondsSince(start);
       const double cpu = cpuSeconds() - cpuStart;
       director.setRenderer(nullptr);
+      bench::printInfo("idle title in a window, repainted whole: CPU per wall second", 100 * wholeCpu,
+                       "% core", bench::format("%g frames, each repainted whole and presented", kFrames / 2));
       const double perFrame = static_cast<double>(pixels) / kFrames;
       const bool cpuMet = bench::printFigure(
           "idle title in a window: CPU per wall second", 100 * cpu / wall, "% core", kCpuGoal,
