@@ -134,8 +134,8 @@ goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " \
   "the frame is drawn into a texture and copied to the window whole, which software OpenGL does slowly"
 goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
   "a scene change's first update builds the next screen"
-goal "peak memory of a 2x game" "memory 2x game" \
-  "measured against the decoded pictures at their peak, not yet against the largest screen with its preloads"
+goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline)" "memory 2x game" \
+  "nearly every picture is decoded at once at the peak, and the scaled copies come on top of their sources"
 goal "start-up from exec, 720x1280, <= the careful bare SDL program" "start-up 720x1280" \
   "libcurl's and SDL_mixer's libraries load at start, and preloads start before the first frame"
 goal "tindrakel --version <= 1.3 x a bare SDL program's" "--version" \
