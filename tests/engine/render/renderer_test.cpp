@@ -489,8 +489,8 @@ TEST_F(RendererTest, FramesRepaintOnlyWhatChangedAndShowWhatAWholeFrameShows) {
   Sprite* fading = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(0, 0, 8, 8)));
   fading->setPosition(48, 48);
   root->addChild(fading);
-  Sprite* turned = Sprite::createWithSpriteFrame(
-      SpriteFrame::create(sheet_, Rect(8, 0, 4, 8), true, Vec2(), Size(4, 8)));
+  Sprite* turned =
+      Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(8, 0, 4, 8), true, Vec2(), Size(4, 8)));
   turned->setPosition(40, 8);
   root->addChild(turned);
   struct Step {
@@ -517,7 +517,8 @@ TEST_F(RendererTest, FramesRepaintOnlyWhatChangedAndShowWhatAWholeFrameShows) {
     ASSERT_TRUE(whole->readPixels(expected, width, height));
     EXPECT_TRUE(pixels_ == expected) << step.what << ": the frame differs from one repainted whole";
     EXPECT_EQ(renderer_->pixelsDrawn() > 0, step.anythingDrawn) << step.what;
-    EXPECT_LT(renderer_->pixelsDrawn(), step.anythingDrawn && &step != &steps[0] ? 64u * 64u / 2 : 64u * 64u + 1)
+    EXPECT_LT(renderer_->pixelsDrawn(),
+              step.anythingDrawn && &step != &steps[0] ? 64u * 64u / 2 : 64u * 64u + 1)
         << step.what << ": repainted more than the change";
   }
 }
