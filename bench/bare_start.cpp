@@ -1,7 +1,8 @@
+// bare_start --version: prints SDL's version and ends.
 // bare_start W H FONT PICTURE... -- DRAW...: what any SDL program that
 // shows these pictures and this font does to draw its first frame, and
-// nothing else: SDL started, a software renderer of the frame's size, each
-// picture decoded (SDL_image) and made a texture, the font opened and one
+// nothing else: SDL started, a software renderer of the frame's size, the
+// pictures decoded (SDL_image) on two threads and made textures, the font opened and one
 // line of text rendered, then the frame drawn. Each DRAW is
 // "P,SX,SY,SW,SH,DX,DY,DW,DH,A,B": picture P (-1: the text) from its source
 // rectangle into the target one in frame pixels, opacity A, blended if B:
@@ -17,7 +18,29 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+struct Decoding {
+  char** files;
+  int from, to;
+  std::vector<SDL_Surface*> pictures;
+};
+
+void decodeEveryOther(Decoding& d, int offset) {
+  for (int i = d.from + offset; i < d.to; i += 2)
+    d.pictures[static_cast<size_t>(i - d.from)] = IMG_Load(d.files[i]);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // What --version costs any program linked as this one is: its libraries loaded.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    std::printf("bare_start (SDL %d.%d.%d)\n", linked.major, linked.minor, linked.patch);
+    return 0;
+  }
   if (argc < 4) return 2;
   const int width = std::atoi(argv[1]);
   const int height = std::atoi(argv[2]);
@@ -28,8 +51,23 @@ int main(int argc, char** argv) {
   std::vector<SDL_Texture*> textures;
   int first = 4;
   while (first < argc && std::string(argv[first]) != "--") ++first;
-  for (int i = 4; i < first; ++i) {
-    SDL_Surface* picture = IMG_Load(argv[i]);
+  // The pictures are decoded on two threads, as the program decodes them
+  // (its main thread and its picture worker): a second thread takes every
+  // other one.
+  Decoding decoding{argv, 4, first, std::vector<SDL_Surface*>(static_cast<size_t>(first - 4), nullptr)};
+  SDL_Thread* second = SDL_CreateThread(
+      [](void* data) {
+        decodeEveryOther(*static_cast<Decoding*>(data), 1);
+        return 0;
+      },
+      "decode", &decoding);
+  decodeEveryOther(decoding, 0);
+  if (second) {
+    SDL_WaitThread(second, nullptr);
+  } else {
+    decodeEveryOther(decoding, 1);
+  }
+  for (SDL_Surface* picture : decoding.pictures) {
     SDL_Texture* texture = picture ? SDL_CreateTextureFromSurface(renderer, picture) : nullptr;
     if (!texture) return 1;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -38,7 +76,8 @@ int main(int argc, char** argv) {
   }
   if (TTF_Init() != 0) return 1;
   TTF_Font* font = TTF_OpenFont(argv[3], 28);
-  SDL_Surface* line = font ? TTF_RenderUTF8_Blended(font, "Tindrakel 1.5", SDL_Color{48, 75, 82, 255}) : nullptr;
+  SDL_Surface* line =
+      font ? TTF_RenderUTF8_Blended(font, "Tindrakel 1.5", SDL_Color{48, 75, 82, 255}) : nullptr;
   SDL_Texture* text = line ? SDL_CreateTextureFromSurface(renderer, line) : nullptr;
   if (!text) return 1;
   SDL_SetTextureScaleMode(text, SDL_ScaleModeLinear);
@@ -48,10 +87,12 @@ int main(int argc, char** argv) {
   for (int i = first + 1; i < argc; ++i) {
     int picture, blend, alpha;
     SDL_Rect from, to;
-    if (std::sscanf(argv[i], "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &picture, &from.x, &from.y, &from.w, &from.h, &to.x,
-                    &to.y, &to.w, &to.h, &alpha, &blend) != 11)
+    if (std::sscanf(argv[i], "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &picture, &from.x, &from.y, &from.w, &from.h,
+                    &to.x, &to.y, &to.w, &to.h, &alpha, &blend) != 11)
       return 2;
-    SDL_Texture* texture = picture >= 0 && picture < static_cast<int>(textures.size()) ? textures[static_cast<size_t>(picture)] : text;
+    SDL_Texture* texture = picture >= 0 && picture < static_cast<int>(textures.size())
+                               ? textures[static_cast<size_t>(picture)]
+                               : text;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
     SDL_RenderCopy(renderer, texture, picture >= 0 ? &from : nullptr, &to);

@@ -1,10 +1,13 @@
 // Peak resident memory of a whole game with the 2x pictures (a 1080x1920
-// frame), every frame drawn into the offscreen SDL renderer, against the
-// decoded size of the textures loaded (TextureCache::totalBytes at its peak)
-// plus a bare SDL baseline: the resident size after SDL_Init and the
-// renderer. Goal: peak <= 1.3 x decoded + baseline, with the allocator as
-// the desktop program leaves it (glibc's defaults; freed memory is given
-// back when textures are purged).
+// frame), every frame drawn into the offscreen SDL renderer through the
+// director that runs the game, against what the game needs at most: the
+// largest screen with the pictures it preloads for the screens after it
+// (decoded sizes, from the files' headers), plus a bare SDL baseline (the
+// resident size after SDL_Init, and the renderer's frame). Goal: peak <=
+// 1.2 x that. Beside it, as before, the peak less the baseline against the
+// decoded size of the textures loaded (TextureCache::totalBytes at its
+// peak). The allocator is left as the desktop program leaves it (glibc's
+// defaults; freed memory is given back when textures are purged).
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,19 +15,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "bench/support/figures.h"
 #include "bench/support/game_replay.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
+#include "game/app/screen_pictures.h"
 #include "tests/support/game/game_harness.h"
 
 namespace {
 
 constexpr engine::Size kFrame{1080, 1920};
-constexpr double kGoal = 1.3;
+constexpr double kDecodedGoal = 1.3;
+constexpr double kScreenGoal = 1.2;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // A "VmRSS:"-style line of /proc/self/status, in bytes.
@@ -36,6 +44,30 @@ double statusBytes(const std::string& key) {
   return -1;
 }
 
+// The decoded size of a PNG (4 bytes a pixel), from its header; 0 when unreadable.
+double decodedBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  auto word = [&](int at) {
+    return static_cast<double>(static_cast<uint32_t>(header[at]) << 24 |
+                               static_cast<uint32_t>(header[at + 1]) << 16 |
+                               static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3]);
+  };
+  return word(16) * word(20) * 4;
+}
+
+// What a screen needs resident while it is shown: its own pictures and
+// those it preloads for the screens after it, decoded.
+double screenBytes(const std::string& layerName) {
+  double bytes = 0;
+  for (const std::string& picture : tindrakel::picturesToPreload(layerName))
+    bytes += decodedBytes(picture.ends_with(".plist")
+                              ? engine::SpriteFrameCache::shared().textureFileOfSheet(picture)
+                              : engine::FileUtils::shared().fullPathForFilename(picture));
+  return bytes;
+}
+
 }  // namespace
 
 int main() {
@@ -43,23 +75,25 @@ int main() {
     std::fprintf(stderr, "memory_bench: %s\n", SDL_GetError());
     return bench::exitStatus(bench::Outcome::Failed);
   }
-  // The engine's services and the renderer belong to the baseline; the game
-  // starts after it is taken.
-  testing_support::GameHarness harness(TK_TEST_ASSETS, testing_support::GameHarness::quietSetup());
+  // The baseline: SDL started and the frame the renderer draws into.
+  const double baseline = statusBytes("VmRSS:") + kFrame.width * kFrame.height * 4;
+  // The harness makes the engine services the game runs on: the director
+  // taken from them is the one that draws.
+  testing_support::GameHarness harness(TK_TEST_ASSETS, kFrame);
   engine::Director& director = harness.services().director();
-  director.getView().setFrameSize(kFrame.width, kFrame.height);
   std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(director.getView());
   if (!renderer) return bench::exitStatus(bench::Outcome::Failed);
-  const double baseline = statusBytes("VmRSS:");
 
   bench::GameReplay replay(harness);
-  if (!harness.start(kFrame) || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
+  if (!harness.ready() || !replay.start()) return bench::exitStatus(bench::Outcome::Failed);
   director.setRenderer(renderer.get());
   size_t peakDecoded = 0;
   size_t peakVariants = 0;
   int frames = 0;
+  std::set<std::string> screens;
   while (replay.gamesFinished() < 1 && !replay.stuck()) {
     replay.frame();
+    screens.insert(testing_support::GameHarness::runningLayerName());
     peakDecoded = std::max(peakDecoded, engine::TextureCache::shared().totalBytes());
     peakVariants = std::max(peakVariants, renderer->variantBytes());
     ++frames;
@@ -68,15 +102,40 @@ int main() {
     std::fprintf(stderr, "memory_bench: the scripted game got stuck on %s\n", replay.stuckOn().c_str());
     return bench::exitStatus(bench::Outcome::Failed);
   }
+  if (renderer->uploadCount() == 0) {
+    std::fprintf(stderr, "memory_bench: the game drew nothing through the renderer\n");
+    return bench::exitStatus(bench::Outcome::Failed);
+  }
   const double peak = statusBytes("VmHWM:");
   const double decoded = static_cast<double>(peakDecoded);
   const std::string detail =
       bench::format("peak %.1f MiB, baseline %.1f MiB, ", peak / kMiB, baseline / kMiB) +
       bench::format("decoded textures at peak %.1f MiB, ", decoded / kMiB) +
-      bench::format("scaled copies the renderer keeps at peak %.1f MiB; ", static_cast<double>(peakVariants) / kMiB) +
+      bench::format("scaled copies the renderer keeps at peak %.1f MiB; ",
+                    static_cast<double>(peakVariants) / kMiB) +
+      bench::format("%g uploads, %g scaled copies made; ", static_cast<double>(renderer->uploadCount()),
+                    static_cast<double>(renderer->variantCount())) +
       bench::format("%g frames, %g missions", frames, replay.missionsPlayed());
   director.setRenderer(nullptr);
-  const bool met = bench::printFigure("memory 2x game: (peak RSS - baseline) / decoded",
-                                      (peak - baseline) / decoded, "x", kGoal, detail);
+  double largest = 0;
+  std::string largestScreen;
+  for (const std::string& screen : screens) {
+    const double bytes = screenBytes(screen);
+    if (bytes > largest) {
+      largest = bytes;
+      largestScreen = screen;
+    }
+  }
+  if (largest <= 0) return bench::exitStatus(bench::Outcome::Failed);
+  bench::printInfo("memory 2x game: (peak RSS - baseline) / decoded", (peak - baseline) / decoded, "x",
+                   bench::format("goal was <= %g; ", kDecodedGoal) + detail);
+  const bool met = bench::printFigure(
+      "memory 2x game: peak RSS / (largest screen + baseline)", peak / (largest + baseline), "x", kScreenGoal,
+      "largest screen with its preloads: " + largestScreen +
+          bench::format(" %.1f MiB decoded; ", largest / kMiB) +
+          bench::format("baseline with the frame %.1f MiB; ", baseline / kMiB) +
+          "where missed: nearly every picture of the game is decoded at once at the peak, and the scaled "
+          "copies "
+          "come on top of their sources");
   return bench::exitStatus(bench::outcomeOf(met));
 }

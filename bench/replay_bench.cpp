@@ -7,7 +7,9 @@
 //   and the worst frame (goals 0.5 ms and 2 ms);
 // - drawn: the same with every frame drawn into the offscreen SDL renderer
 //   and pictures uploaded as the program does: the worst frame (goal one
-//   frame at 60 Hz), beside the bare SDL loop drawing that same frame.
+//   frame at 60 Hz), beside a bare SDL loop scaling once that draws that
+//   same frame, making inside its timed frame the textures (picture and
+//   scaled copy) of the pictures the frame before did not draw at that size.
 #include <SDL.h>
 
 #include <algorithm>
@@ -32,7 +34,10 @@ constexpr int kFrames = 6000;  // two whole games and the start of a third
 constexpr auto kFrameTime = std::chrono::microseconds(16667);
 constexpr double kUpdateP99Goal = 0.5;
 constexpr double kUpdateWorstGoal = 2.0;
-constexpr double kDrawnWorstGoal = 16.7;
+constexpr double kDrawnWorstGoal = 8.0;
+// The play screen (the ball rolling), drawn at 2x: p50 and worst frame.
+constexpr double kPlayP50Goal = 2.0;
+constexpr double kPlayWorstGoal = 8.0;
 
 struct Size {
   const char* name;
@@ -45,11 +50,32 @@ struct Worst {
   int frame = -1;
   std::string screen;
   uint64_t decodesOnMain = 0;
-  std::unique_ptr<bench::BareFrame> bare;  // drawn runs: the same frame in bare SDL
+  // Drawn runs: the same frame in bare SDL, and the commands of it whose
+  // picture or scaled copy the frame before did not draw (bare SDL makes
+  // their textures inside its timed frame, as the engine did).
+  std::unique_ptr<bench::BareFrame> bare;
+  std::vector<size_t> fresh;
 };
+
+// The commands of `now` that draw a picture at a size the frame before did not.
+std::vector<size_t> freshDraws(const std::vector<bench::DrawCommand>& now,
+                               const std::vector<bench::DrawCommand>& before) {
+  std::vector<size_t> fresh;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const bench::DrawCommand& command = now[i];
+    if (command.kind != bench::DrawCommand::Kind::Texture) continue;
+    const bool drawnBefore = std::any_of(before.begin(), before.end(), [&](const bench::DrawCommand& old) {
+      return old.texture == command.texture && SDL_RectEquals(&old.source, &command.source) &&
+             old.target.w == command.target.w && old.target.h == command.target.h;
+    });
+    if (!drawnBefore) fresh.push_back(i);
+  }
+  return fresh;
+}
 
 struct Run {
   std::vector<double> seconds;
+  std::vector<double> playSeconds;  // the frames on the play screen
   Worst worst;
   int games = 0;
   bool finished = false;
@@ -70,6 +96,7 @@ Run replay(const Size& size, bool drawn) {
     if (!harness.ready() || !game.startAtLaunch()) return run;
     engine::TextureCache& textures = engine::TextureCache::shared();
     run.seconds.reserve(kFrames);
+    std::vector<bench::DrawCommand> before;  // what the frame before drew (drawn runs)
     auto tick = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames && !game.stuck(); ++i) {
       const std::string screen = testing_support::GameHarness::runningLayerName();
@@ -78,18 +105,23 @@ Run replay(const Size& size, bool drawn) {
       game.frame();
       const double seconds = bench::secondsSince(start);
       run.seconds.push_back(seconds);
+      if (screen == "mainScene") run.playSeconds.push_back(seconds);
       if (seconds > run.worst.seconds) {
         run.worst.seconds = seconds;
         run.worst.frame = i;
         run.worst.screen = screen;
         run.worst.decodesOnMain = textures.mainThreadDecodeCount() - decodes;
-        if (drawn) {
-          // What that frame drew, for bare SDL to draw too (not timed here).
-          bench::RecordingRenderer recording(director.getView());
-          director.drawScene(recording);
+      }
+      if (drawn) {
+        // What the frame drew, for bare SDL to draw too (not timed here).
+        bench::RecordingRenderer recording(director.getView());
+        director.drawScene(recording);
+        if (run.worst.frame == i) {
+          run.worst.fresh = freshDraws(recording.commands(), before);
           run.worst.bare = std::make_unique<bench::BareFrame>(renderer->frameWidth(), renderer->frameHeight(),
-                                                             recording.commands());
+                                                              recording.commands(), bench::Scaling::Once);
         }
+        before = recording.commands();
       }
       tick += kFrameTime;
       std::this_thread::sleep_until(tick);
@@ -103,8 +135,8 @@ Run replay(const Size& size, bool drawn) {
 
 std::string worstDetail(const Run& run) {
   return bench::format("frame %g", run.worst.frame) + " (input to " + run.worst.screen +
-         bench::format(", %g pictures decoded on the main thread); %g games", static_cast<double>(run.worst.decodesOnMain),
-                       run.games);
+         bench::format(", %g pictures decoded on the main thread); %g games",
+                       static_cast<double>(run.worst.decodesOnMain), run.games);
 }
 
 bench::Outcome measure(const Size& size) {
@@ -132,16 +164,33 @@ bench::Outcome measure(const Size& size) {
     std::vector<double> times;
     for (int i = 0; i < 21; ++i) {
       const bench::Clock::time_point start = bench::Clock::now();
+      drawn.worst.bare->remakeTextures(drawn.worst.fresh);
       drawn.worst.bare->draw();
       times.push_back(bench::secondsSince(start));
     }
     bare = bench::median(times);
   }
-  bench::printInfo(name + "drawn frame p50, p99", bench::quantile(frames, 0.5) * 1e3, "ms",
-                   bench::format("p99 %.3f ms; update, uploads and drawing", bench::quantile(frames, 0.99) * 1e3));
+  bench::printInfo(
+      name + "drawn frame p50, p99", bench::quantile(frames, 0.5) * 1e3, "ms",
+      bench::format("p99 %.3f ms; update, uploads and drawing", bench::quantile(frames, 0.99) * 1e3));
   met = bench::printFigure(name + "drawn worst frame", drawn.worst.seconds * 1e3, "ms", kDrawnWorstGoal,
-                           worstDetail(drawn) + bench::format("; bare SDL draws that frame in %.3f ms", bare * 1e3)) &&
+                           worstDetail(drawn) +
+                               bench::format("; bare SDL draws that frame in %.3f ms, making the textures of "
+                                             "%g of its pictures as the engine first drew them then",
+                                             bare * 1e3, static_cast<double>(drawn.worst.fresh.size()))) &&
         met;
+  if (std::string(size.name) == "2x") {
+    std::vector<double> play = drawn.playSeconds;
+    std::sort(play.begin(), play.end());
+    const std::string detail =
+        bench::format("%g frames on the play screen, drawn", static_cast<double>(play.size()));
+    met = bench::printFigure(name + "play frame p50", bench::quantile(play, 0.5) * 1e3, "ms", kPlayP50Goal,
+                             detail) &&
+          met;
+    met = bench::printFigure(name + "play frame worst", play.empty() ? 0 : play.back() * 1e3, "ms",
+                             kPlayWorstGoal, detail) &&
+          met;
+  }
   return bench::outcomeOf(met);
 }
 

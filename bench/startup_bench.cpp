@@ -7,7 +7,10 @@
 // first frame, recorded in this process, drawn with them). Each start is
 // a fresh process, timed from fork until it answers that its frame is
 // drawn; the two alternate, after one warm-up of each, and the settings
-// file already exists, as on every launch but the first.
+// file already exists, as on every launch but the first. The bare program
+// decodes on two threads, as the program does (main thread and worker).
+// Also `tindrakel --version` against `bare_start --version`, from exec to
+// exit: the cost of the libraries the program loads.
 #include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +34,8 @@
 namespace {
 
 constexpr int kStarts = 21;
-constexpr double kGoal = 1.2;
+constexpr double kGoal = 1.0;
+constexpr double kVersionGoal = 1.3;
 
 struct Frame {
   int width;
@@ -69,11 +73,53 @@ double timedStart(const std::vector<std::string>& command, const std::string& re
   int status = 0;
   waitpid(child, &status, 0);
   if (answer != "ok" || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "startup_bench: %s answered \"%s\" (status %d)\n", command[0].c_str(), answer.c_str(),
-                 status);
+    std::fprintf(stderr, "startup_bench: %s answered \"%s\" (status %d)\n", command[0].c_str(),
+                 answer.c_str(), status);
     std::exit(bench::exitStatus(bench::Outcome::Failed));
   }
   return seconds;
+}
+
+// Seconds from fork until the program ended, its output thrown away.
+double timedRun(const std::vector<std::string>& command) {
+  const bench::Clock::time_point start = bench::Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!freopen("/dev/null", "w", stdout)) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double seconds = bench::secondsSince(start);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "startup_bench: %s ended with status %d\n", command[0].c_str(), status);
+    std::exit(bench::exitStatus(bench::Outcome::Failed));
+  }
+  return seconds;
+}
+
+// `tindrakel --version` against the bare SDL program's: what loading the
+// program's libraries costs before it does anything.
+bench::Outcome compareVersions() {
+  const std::vector<std::string> program = {TK_PROGRAM, "--version"};
+  const std::vector<std::string> bare = {TK_BARE_START, "--version"};
+  timedRun(program);
+  timedRun(bare);
+  std::vector<double> programTimes, bareTimes, ratios;
+  for (int i = 0; i < kStarts; ++i) {
+    programTimes.push_back(timedRun(program));
+    bareTimes.push_back(timedRun(bare));
+    ratios.push_back(programTimes.back() / bareTimes.back());
+  }
+  return bench::outcomeOf(bench::printFigure(
+      "--version: program / bare SDL program", bench::median(ratios), "x", kVersionGoal,
+      bench::format("median program %.1f ms, bare %.1f ms; %g pairs, from exec",
+                    bench::median(programTimes) * 1e3, bench::median(bareTimes) * 1e3, kStarts) +
+          "; where missed: the program loads libcurl's and SDL_mixer's libraries at start"));
 }
 
 // The program's first frame as bare SDL draws it: the pictures' files and
@@ -86,11 +132,13 @@ struct FirstFrame {
 
 FirstFrame recordFirstFrame(const Frame& frame) {
   FirstFrame first;
-  testing_support::GameHarness harness(TK_TEST_ASSETS, {static_cast<float>(frame.width), static_cast<float>(frame.height)});
+  testing_support::GameHarness harness(TK_TEST_ASSETS,
+                                       {static_cast<float>(frame.width), static_cast<float>(frame.height)});
   // The first screen's pictures: all of them are loaded, as the program loads them.
   for (const std::string& picture : tindrakel::picturesShownOn("mensekiScene"))
-    first.pictures.push_back(picture.ends_with(".plist") ? engine::SpriteFrameCache::shared().textureFileOfSheet(picture)
-                                                         : engine::FileUtils::shared().fullPathForFilename(picture));
+    first.pictures.push_back(picture.ends_with(".plist")
+                                 ? engine::SpriteFrameCache::shared().textureFileOfSheet(picture)
+                                 : engine::FileUtils::shared().fullPathForFilename(picture));
   bench::GameReplay replay(harness);
   if (!harness.ready() || !replay.startAtLaunch()) return {};
   engine::Director& director = engine::Director::shared();
@@ -106,9 +154,9 @@ FirstFrame recordFirstFrame(const Frame& frame) {
       picture = static_cast<int>(found - first.pictures.begin());
     }
     char draw[160];
-    std::snprintf(draw, sizeof draw, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", picture, command.source.x, command.source.y,
-                  command.source.w, command.source.h, command.target.x, command.target.y, command.target.w,
-                  command.target.h, command.alpha, command.blend ? 1 : 0);
+    std::snprintf(draw, sizeof draw, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", picture, command.source.x,
+                  command.source.y, command.source.w, command.source.h, command.target.x, command.target.y,
+                  command.target.w, command.target.h, command.alpha, command.blend ? 1 : 0);
     first.draws.push_back(draw);
   }
   return first;
@@ -118,10 +166,18 @@ bench::Outcome compareStarts(const Frame& frame, const std::string& name, bool w
   char folder[] = "/tmp/tindrakel-startup-XXXXXX";
   if (!mkdtemp(folder)) return bench::Outcome::Failed;
   const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
-  const std::vector<std::string> program = {TK_PROGRAM,  "--headless",      "--draw-every-frame",
-                                            "--script",  "-",               "--frame",
-                                            size,        "--data-dir",      folder,
-                                            "--assets",  TK_TEST_ASSETS,    "--version-url",
+  const std::vector<std::string> program = {TK_PROGRAM,
+                                            "--headless",
+                                            "--draw-every-frame",
+                                            "--script",
+                                            "-",
+                                            "--frame",
+                                            size,
+                                            "--data-dir",
+                                            folder,
+                                            "--assets",
+                                            TK_TEST_ASSETS,
+                                            "--version-url",
                                             "http://127.0.0.1:9/version.xml"};
   std::vector<std::string> bare = {TK_BARE_START, std::to_string(frame.width), std::to_string(frame.height),
                                    TK_TEST_FONT};
@@ -167,6 +223,8 @@ int main() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (SDL_Init(0) != 0) return bench::exitStatus(bench::Outcome::Failed);
   const bench::Outcome normal = compareStarts({720, 1280}, "start-up 720x1280", true);
+  const bench::Outcome versions = compareVersions();
   return bench::exitStatus(
-      bench::worse(normal, compareStarts({1080, 1920}, "start-up 1080x1920 (2x pictures)", false)));
+      bench::worse(bench::worse(normal, versions),
+                   compareStarts({1080, 1920}, "start-up 1080x1920 (2x pictures)", false)));
 }

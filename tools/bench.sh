@@ -54,6 +54,13 @@ run "replay: whole games from the first launch at 60 Hz, 1x and 2x, without and 
 run "start-up from exec to the first drawn frame" "$bin/startup_bench"
 run "memory: peak resident size of a whole 2x game" "$bin/memory_bench"
 run "headless speed: an 11-player game as QA runs it" "$bin/headless_speed_bench"
+run "idle: the title left alone in a window" "$bin/idle_bench"
+run "window: the play screen in a 1080x1920 window under Xvfb" \
+  env SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1200x2000x24" "$bin/window_bench"
+gbench=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+run "frame: one update frame of a 200-node scene, with its heap allocations" "$bin/frame_bench" "${gbench[@]}"
+run "play: the accelerometer handler and one play frame" "$bin/play_bench" "${gbench[@]}"
+run "results: storing a result on the real settings file" "$bin/results_bench" "${gbench[@]}"
 
 # The end-to-end suite (the real program under scripts), as CTest runs it.
 echo
@@ -92,10 +99,51 @@ done
 for program in "$bin"/*_bench; do
   case $(basename "$program") in
     draw_bench | steady_frame_bench | replay_bench | startup_bench | memory_bench | headless_speed_bench | \
-      play_instructions_bench) continue ;;
+      play_instructions_bench | frame_bench | play_bench | results_bench | idle_bench | window_bench) continue ;;
   esac
-  run "$(basename "$program")" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+  run "$(basename "$program")" "$program" "${gbench[@]}"
 done
+
+# The drawing and start-up goals, each beside the figures that measure it,
+# with why a goal is missed where the benchmarks know.
+echo
+echo "== drawing only what changed, in the frame's format: the goals"
+# goal WHAT PATTERN WHY-MISSED [WHY-NOT-MEASURED]
+goal() {
+  local what=$1 pattern=$2 why=$3 unmeasured=${4:-its benchmark printed no figure (see above)}
+  local lines
+  lines=$(grep -E "^FIGURE ($pattern)" "$log" || true)
+  if [ -z "$lines" ]; then
+    echo "NOT MEASURED  $what: $unmeasured"
+    return
+  fi
+  if grep -q ' MISSED ' <<<"$lines"; then
+    echo "MISSED  $what${why:+ (where missed: $why)}"
+  else
+    echo "met     $what"
+  fi
+  sed 's/^FIGURE /        /' <<<"$lines"
+}
+goal "play frame, software, 2x, p50 <= 2 ms, worst <= 8 ms" "replay 2x: play frame" \
+  "the worst frames are the ones that make a picture's first scaled copies"
+goal "drawn replay worst frame, 1x and 2x, <= 8 ms" "replay [12]x: drawn worst" \
+  "a screen's first frame scales each of its pictures once, and the bare loop needs as long for it"
+goal "idle title in a window: <= 1% of one core, 0 pixels a frame" "idle title" \
+  "the loop still wakes 60 times a second to run the scheduler"
+goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " \
+  "the frame is drawn into a texture and copied to the window whole, which software OpenGL does slowly"
+goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
+  "a scene change's first update builds the next screen"
+goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline)" "memory 2x game" \
+  "nearly every picture is decoded at once at the peak, and the scaled copies come on top of their sources"
+goal "start-up from exec, 720x1280, <= the careful bare SDL program" "start-up 720x1280" \
+  "libcurl's and SDL_mixer's libraries load at start, and preloads start before the first frame"
+goal "tindrakel --version <= 1.3 x a bare SDL program's" "--version" \
+  "libcurl's TLS chain and SDL_mixer's codecs are linked, not opened when first needed"
+goal "web: navigation to the first frame <= 2 x a page that only loads the .wasm" "web " "" \
+  "the web figures are tools/web_bench.sh's"
+goal "draw: engine <= a bare loop that scales once" "draw .*(whole frame|ball rolling)" \
+  "a whole frame's blended copies stay in the pictures' RGBA order, so the frames do not change"
 
 echo
 echo "== figures"

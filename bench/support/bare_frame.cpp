@@ -66,6 +66,7 @@ void RecordingRenderer::fillRect(const engine::Rect& destination, const engine::
   command.target = toPixels(destination);
   if (alpha <= 0 || command.target.w <= 0 || command.target.h <= 0) return;
   command.kind = DrawCommand::Kind::Fill;
+  command.designTarget = destination;
   command.color = SDL_Color{color.r, color.g, color.b,
                             static_cast<Uint8>(toPixel(static_cast<float>(color.a) * std::min(alpha, 1.0f)))};
   commands_.push_back(command);
@@ -75,6 +76,7 @@ void RecordingRenderer::pushClip(const engine::Rect& destination) {
   DrawCommand command;
   command.kind = DrawCommand::Kind::PushClip;
   command.target = toPixels(destination);
+  command.designTarget = destination;
   commands_.push_back(command);
 }
 
@@ -84,14 +86,38 @@ void RecordingRenderer::popClip() {
   commands_.push_back(command);
 }
 
+void drawAgain(const std::vector<DrawCommand>& commands, engine::Renderer& renderer) {
+  renderer.beginFrame();
+  for (const DrawCommand& command : commands) {
+    switch (command.kind) {
+      case DrawCommand::Kind::Texture:
+        renderer.drawTexture(*command.texture, command.designSource, command.designTarget, command.opacity,
+                             command.rotated);
+        break;
+      case DrawCommand::Kind::Fill:
+        renderer.fillRect(command.designTarget,
+                          engine::Color4B{command.color.r, command.color.g, command.color.b, command.color.a},
+                          1);
+        break;
+      case DrawCommand::Kind::PushClip:
+        renderer.pushClip(command.designTarget);
+        break;
+      case DrawCommand::Kind::PopClip:
+        renderer.popClip();
+        break;
+    }
+  }
+  renderer.endFrame();
+}
+
 size_t RecordingRenderer::textureDraws() const {
   return static_cast<size_t>(
       std::count_if(commands_.begin(), commands_.end(),
                     [](const DrawCommand& command) { return command.kind == DrawCommand::Kind::Texture; }));
 }
 
-BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands)
-    : commands_(std::move(commands)) {
+BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands, Scaling scaling)
+    : scaling_(scaling), commands_(std::move(commands)) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   if (!renderer_) {
@@ -102,7 +128,7 @@ BareFrame::BareFrame(int width, int height, std::vector<DrawCommand> commands)
 }
 
 BareFrame::BareFrame(SDL_Renderer* renderer, std::vector<DrawCommand> commands)
-    : renderer_(renderer), ownsRenderer_(false), commands_(std::move(commands)) {
+    : renderer_(renderer), ownsRenderer_(false), scaling_(Scaling::EachDraw), commands_(std::move(commands)) {
   loadPictures();
 }
 
@@ -114,27 +140,84 @@ void BareFrame::loadPictures() {
     command.textureIndex = static_cast<int>(found - seen.begin());
     if (found != seen.end()) continue;
     seen.push_back(command.texture);
-    SDL_Surface* picture = loadPicture(*command.texture);
     Picture made;
-    if (picture) {
-      made.texture = SDL_CreateTextureFromSurface(renderer_, picture);
-      SDL_FreeSurface(picture);
+    made.pixels = loadPicture(*command.texture);
+    if (made.pixels && scaling_ == Scaling::Once) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(made.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(made.pixels);
+      made.pixels = converted;
     }
+    made.texture = made.pixels ? makePictureTexture(made) : nullptr;
     if (!made.texture) {
       std::fprintf(stderr, "bare frame: cannot load %s: %s\n", command.texture->getPath().c_str(),
                    SDL_GetError());
       std::exit(1);
     }
-    // The engine's settings: smooth scaling, blending unless drawn opaque.
-    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
     pictures_.push_back(made);
   }
+  copies_.resize(commands_.size());
+  for (size_t i = 0; i < commands_.size(); ++i) copies_[i].texture = makeCopy(commands_[i]);
   clips_.reserve(8);
 }
 
+SDL_Texture* BareFrame::makePictureTexture(const Picture& picture) const {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.pixels);
+  if (!texture) return nullptr;
+  // The engine's settings: smooth scaling, blending unless drawn opaque.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+SDL_Texture* BareFrame::makeCopy(const DrawCommand& command) const {
+  if (scaling_ != Scaling::Once || command.kind != DrawCommand::Kind::Texture || command.rotated)
+    return nullptr;
+  if (command.source.w == command.target.w && command.source.h == command.target.h) return nullptr;
+  const Picture& picture = pictures_[static_cast<size_t>(command.textureIndex)];
+  SDL_Surface* scaled =
+      SDL_CreateRGBSurfaceWithFormat(0, command.target.w, command.target.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect part = command.source;
+  SDL_Texture* texture = nullptr;
+  if (scaled && SDL_SoftStretchLinear(picture.pixels, &part, scaled, nullptr) == 0)
+    texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+  SDL_FreeSurface(scaled);
+  if (!texture) {
+    std::fprintf(stderr, "bare frame: cannot scale %s: %s\n", command.texture->getPath().c_str(),
+                 SDL_GetError());
+    std::exit(1);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void BareFrame::remakeTextures(const std::vector<size_t>& commands) {
+  remade_.assign(pictures_.size(), false);
+  for (size_t index : commands) {
+    const DrawCommand& command = commands_[index];
+    if (command.kind != DrawCommand::Kind::Texture) continue;
+    const auto which = static_cast<size_t>(command.textureIndex);
+    if (!remade_[which]) {
+      Picture& picture = pictures_[which];
+      SDL_DestroyTexture(picture.texture);
+      picture.texture = makePictureTexture(picture);
+      picture.blend = true;
+      picture.alpha = 255;
+      remade_[which] = true;
+    }
+    Copy& copy = copies_[index];
+    if (!copy.texture) continue;
+    SDL_DestroyTexture(copy.texture);
+    copy = Copy{makeCopy(command)};
+  }
+}
+
 BareFrame::~BareFrame() {
-  for (Picture& picture : pictures_) SDL_DestroyTexture(picture.texture);
+  for (Copy& copy : copies_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+  for (Picture& picture : pictures_) {
+    SDL_DestroyTexture(picture.texture);
+    SDL_FreeSurface(picture.pixels);
+  }
   if (renderer_ && ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -143,35 +226,68 @@ void BareFrame::setScaleMode(SDL_ScaleMode mode) {
   for (Picture& picture : pictures_) SDL_SetTextureScaleMode(picture.texture, mode);
 }
 
+SDL_Texture* BareFrame::textureFor(size_t index) {
+  const DrawCommand& command = commands_[index];
+  Copy& copy = copies_[index];
+  Picture& picture = pictures_[static_cast<size_t>(command.textureIndex)];
+  SDL_Texture* texture = copy.texture ? copy.texture : picture.texture;
+  bool& blend = copy.texture ? copy.blend : picture.blend;
+  Uint8& alpha = copy.texture ? copy.alpha : picture.alpha;
+  // Only changes reach SDL, as a careful hand-written loop would do.
+  if (blend != command.blend) {
+    SDL_SetTextureBlendMode(texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    blend = command.blend;
+  }
+  if (alpha != command.alpha) {
+    SDL_SetTextureAlphaMod(texture, command.alpha);
+    alpha = command.alpha;
+  }
+  return texture;
+}
+
 void BareFrame::draw() {
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  drawCommands();
+  SDL_RenderFlush(renderer_);
+}
+
+void BareFrame::drawWithin(const std::vector<SDL_Rect>& areas) {
+  for (const SDL_Rect& area : areas) {
+    clips_.assign(1, area);
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    drawCommands();
+  }
+  SDL_RenderFlush(renderer_);
+}
+
+void BareFrame::drawCommands() {
+  const size_t root = clips_.size();  // an area drawn within stays the outermost clip
   for (const DrawCommand& command : commands_) {
     switch (command.kind) {
       case DrawCommand::Kind::Texture: {
-        if (clippedAway(clips_)) break;
-        Picture& picture = pictures_[static_cast<size_t>(command.textureIndex)];
-        // Only changes reach SDL, as a careful hand-written loop would do.
-        if (picture.blend != command.blend) {
-          SDL_SetTextureBlendMode(picture.texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-          picture.blend = command.blend;
-        }
-        if (picture.alpha != command.alpha) {
-          SDL_SetTextureAlphaMod(picture.texture, command.alpha);
-          picture.alpha = command.alpha;
+        if (clippedAway(clips_) || (!clips_.empty() && !SDL_HasIntersection(&clips_.back(), &command.target)))
+          break;
+        const size_t index = static_cast<size_t>(&command - commands_.data());
+        SDL_Texture* texture = textureFor(index);
+        if (copies_[index].texture) {
+          SDL_RenderCopy(renderer_, texture, nullptr, &command.target);
+          break;
         }
         if (!command.rotated) {
-          SDL_RenderCopy(renderer_, picture.texture, &command.source, &command.target);
+          SDL_RenderCopy(renderer_, texture, &command.source, &command.target);
           break;
         }
         const SDL_Rect& t = command.target;
         SDL_FRect sideways{static_cast<float>(t.x) + static_cast<float>(t.w - t.h) / 2,
                            static_cast<float>(t.y) + static_cast<float>(t.h - t.w) / 2,
                            static_cast<float>(t.h), static_cast<float>(t.w)};
-        SDL_RenderCopyExF(renderer_, picture.texture, &command.source, &sideways, -90.0, nullptr,
-                          SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, texture, &command.source, &sideways, -90.0, nullptr, SDL_FLIP_NONE);
         break;
       }
       case DrawCommand::Kind::Fill:
@@ -194,12 +310,11 @@ void BareFrame::draw() {
         break;
       }
       case DrawCommand::Kind::PopClip:
-        if (!clips_.empty()) clips_.pop_back();
+        if (clips_.size() > root) clips_.pop_back();
         SDL_RenderSetClipRect(renderer_, clips_.empty() || clippedAway(clips_) ? nullptr : &clips_.back());
         break;
     }
   }
-  SDL_RenderFlush(renderer_);
 }
 
 bool BareFrame::readPixels(std::vector<uint8_t>& rgba) {

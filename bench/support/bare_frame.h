@@ -58,12 +58,25 @@ class RecordingRenderer : public engine::Renderer {
   std::vector<DrawCommand> commands_;
 };
 
+// How the bare frame scales its pictures.
+enum class Scaling {
+  // SDL_RenderCopy scales from the picture at every draw (what a GPU does).
+  EachDraw,
+  // As a careful software loop does: each picture is converted to the
+  // frame's pixel format and each drawn part scaled to its drawn size once,
+  // then copied pixel for pixel.
+  Once,
+};
+
+// Draws a recorded frame again, as one frame, through a renderer.
+void drawAgain(const std::vector<DrawCommand>& commands, engine::Renderer& renderer);
+
 class BareFrame {
  public:
   // A software renderer into its own surface of the frame's size, and one
   // SDL texture for each picture the commands draw (decoded again from its
   // file, or copied from the engine's pixels for rendered text).
-  BareFrame(int width, int height, std::vector<DrawCommand> commands);
+  BareFrame(int width, int height, std::vector<DrawCommand> commands, Scaling scaling = Scaling::EachDraw);
   // Draws with a renderer of the caller's (a browser's canvas: the web
   // benchmark), into its window, where a bare program would draw.
   BareFrame(SDL_Renderer* renderer, std::vector<DrawCommand> commands);
@@ -73,23 +86,47 @@ class BareFrame {
   bool ready() const { return renderer_ != nullptr; }
   // Clears the frame and draws every command.
   void draw();
+  // Draws only within these areas of the frame (each cleared first): every
+  // command that reaches into one, clipped to it; the rest of the frame stays.
+  void drawWithin(const std::vector<SDL_Rect>& areas);
   // The engine scales smoothly; SDL's own default is the nearest pixel.
   void setScaleMode(SDL_ScaleMode mode);
   // The last frame drawn, as RGBA8 pixels (top row first).
   bool readPixels(std::vector<uint8_t>& rgba);
+  // Makes again the textures (the picture's, and its scaled copy) of the
+  // commands at these indices: what a frame that first shows them does
+  // before it draws.
+  void remakeTextures(const std::vector<size_t>& commands);
 
  private:
   struct Picture {
+    SDL_Surface* pixels = nullptr;  // decoded (in the frame's format when scaled once)
+    SDL_Texture* texture = nullptr;
+    bool blend = true;
+    Uint8 alpha = 255;
+  };
+  // A command's own copy of its part, scaled to its drawn size (scaled once).
+  struct Copy {
     SDL_Texture* texture = nullptr;
     bool blend = true;
     Uint8 alpha = 255;
   };
   void loadPictures();
+  void drawCommands();
+  SDL_Texture* makePictureTexture(const Picture& picture) const;
+  // The command's part scaled to its target size; null when it is drawn
+  // from the picture itself (at its own size, or turned).
+  SDL_Texture* makeCopy(const DrawCommand& command) const;
+  // The texture a command draws from, its settings brought up to date.
+  SDL_Texture* textureFor(size_t index);
 
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool ownsRenderer_ = true;
+  Scaling scaling_;
   std::vector<Picture> pictures_;
+  std::vector<Copy> copies_;  // one per command, scaled once
+  std::vector<bool> remade_;  // by remakeTextures, per picture
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Rect> clips_;
 };

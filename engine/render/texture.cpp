@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -79,6 +80,12 @@ Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {
 }
 
 Texture::~Texture() { releaseBackendHandle(); }
+
+uint64_t Texture::nextSerial() {
+  // Textures may be made on any thread that builds pictures.
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Texture::setBackendHandle(const void* owner, void* handle, void (*destroy)(void*)) {
   releaseBackendHandle();

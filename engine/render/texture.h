@@ -51,6 +51,9 @@ class Texture : public Ref {
   // No pixel is even partly transparent: drawn at full opacity it may be
   // copied without blending.
   bool isOpaque() const { return opaque_; }
+  // Unique to this texture for the whole run, unlike its address, which a
+  // later texture may take: what a renderer comparing frames goes by.
+  uint64_t getSerial() const { return serial_; }
 
   // The handle a renderer keeps for this texture (for SDL: its upload).
   // Only the renderer that stored it (owner) gets it back, so a second
@@ -69,12 +72,14 @@ class Texture : public Ref {
   // Keeps the pixels if they are a picture a texture can hold (and, after
   // the first decode, of the same size).
   bool take(DecodedPixels pixels);
+  static uint64_t nextSerial();
 
   int width_ = 0;
   int height_ = 0;
   DecodedPixels pixels_;
   bool opaque_ = false;
   std::string path_;
+  uint64_t serial_ = nextSerial();
   const void* backendOwner_ = nullptr;
   void* backendHandle_ = nullptr;
   void (*destroyHandle_)(void*) = nullptr;

@@ -52,11 +52,13 @@ void Director::mainLoop(float dt) {
     HttpClient::shared().dispatchResponses(dt);
     scheduler_.update(dt, actionManager_);
     if (nextScene_) setNextScene();
+    TextureCache::shared().update(renderer_);
+    if (renderer_) drawScene(*renderer_);
+    // Only once the scene's first frame is drawn: its preloads would
+    // otherwise compete with the pictures that frame shows.
     if (preloadPlan_ && runningScene_ && !runningScene_->hasPreloaded() &&
         !dynamic_cast<TransitionScene*>(runningScene_.get()))
       runningScene_->preload(preloadPlan_(*runningScene_));
-    TextureCache::shared().update(renderer_);
-    if (renderer_) drawScene(*renderer_);
   }
   AutoreleasePool::current().drain();
 }

@@ -46,7 +46,8 @@ class Director {
 
   // One frame: responses, events already queued by the host, scheduler and
   // actions, pending scene change, pictures loaded in the background,
-  // drawing (when a renderer is set), and the autorelease pool. Does
+  // drawing (when a renderer is set), the running scene's preloads (once,
+  // after its first frame), and the autorelease pool. Does
   // nothing but drain the pool while stopped.
   void mainLoop(float dt);
   // Draws the running scene through the renderer now.

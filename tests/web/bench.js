@@ -90,11 +90,14 @@ async function startup(browser, siteUrl, benchUrl) {
   const game = [];
   const bare = [];
   const gameReady = () => window.tindrakel && window.tindrakel.stats().firstFrameAt;
+  // The version check goes to a closed port on this machine, as in every
+  // other start-up measure: no name to look up, an answer at once.
+  const gameAddress = `${siteUrl}?autostart=1&sw=0&lang=en&version-url=${encodeURIComponent('http://127.0.0.1:9/version.xml')}`;
   const bareReady = () => window.bareFailure || window.bareFirstFrameAt;
-  await open(`${siteUrl}?autostart=1&sw=0&lang=en`, gameReady);
+  await open(gameAddress, gameReady);
   await open(`${benchUrl}bare.html?frame=1080x1920`, bareReady);
   for (let round = 0; round < 7; round += 1) {
-    game.push(await open(`${siteUrl}?autostart=1&sw=0&lang=en`, gameReady));
+    game.push(await open(gameAddress, gameReady));
     const time = await open(`${benchUrl}bare.html?frame=1080x1920`, bareReady);
     if (typeof time !== 'number') throw new Error(`bare start-up: ${time}`);
     bare.push(time);

@@ -16,6 +16,7 @@ struct SdlRenderer::Variant {
   SDL_Rect from;
   int width;
   int height;
+  bool inFrameFormat;
   SDL_Texture* texture;
   uint64_t lastDrawn;  // frame number
 };
@@ -46,6 +47,22 @@ namespace {
 constexpr size_t kLargeVariantBytes = 256u << 10;
 constexpr uint64_t kKeepLargeFrames = 30;
 constexpr uint64_t kKeepSmallFrames = 720;
+
+// Software frames are in this format. A copy drawn without blending is kept
+// in it too, so drawing it is a plain copy where one in the pictures' RGBA
+// order costs SDL a conversion of every pixel. Copies that blend stay in
+// the pictures' order: SDL's blend between two pixels of one format rounds
+// otherwise than its converting blend, and frames must not change.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// RGBA8 bytes to the frame's format, in place (a 32-bit word per pixel).
+void toFrameFormat(uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    const Uint32 argb = static_cast<Uint32>(row[3]) << 24 | static_cast<Uint32>(row[0]) << 16 |
+                        static_cast<Uint32>(row[1]) << 8 | row[2];
+    std::memcpy(row, &argb, 4);
+  }
+}
 
 // Coordinates far outside any frame are pinned so rounding stays defined.
 int toPixel(float value) { return static_cast<int>(std::lround(std::clamp(value, -1.0e6f, 1.0e6f))); }
@@ -158,8 +175,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
   if (!renderer) return nullptr;
   // The frame is drawn into its own texture, so it keeps the view's size
   // whatever the window's, and can be read back after it was shown.
-  SDL_Texture* frame =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* frame = SDL_CreateTexture(renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!frame || SDL_SetRenderTarget(renderer, frame) != 0) {
     logf("SdlRenderer: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
     if (frame) SDL_DestroyTexture(frame);
@@ -179,7 +195,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(const View& view) {
   int width, height;
   if (!frameSizeOf(view, width, height)) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
     logf("SdlRenderer: cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
@@ -205,10 +221,34 @@ SdlRenderer::SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* w
       frameHeight_(height) {
   clips_.reserve(8);
   SDL_RendererInfo info;
-  software_ = surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+  software_ =
+      surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+  if (window_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
+}
+
+int SdlRenderer::watchWindow(void* renderer, SDL_Event* event) {
+  auto* self = static_cast<SdlRenderer*>(renderer);
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+    self->lost_ = true;
+    self->mustShow_ = true;
+  } else if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->window_)) {
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        self->mustShow_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (window_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
   // Textures outlive renderers: take every upload back before SDL frees them.
   std::unordered_set<Texture*> textures;
   textures.swap(uploaded_);
@@ -222,18 +262,35 @@ void SdlRenderer::beginFrame() {
   ++frames_;
   scale_ = view_.getScale();
   clips_.clear();
-  applyClip();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  now_.clear();
 }
 
 void SdlRenderer::endFrame() {
+  const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
+  // A canvas forgets what it showed once shown, and its pixels are read
+  // back from what was drawn last: it is drawn whole and shown every frame.
+  const bool canvas = window_ && !frame_;
+  if (lost_.exchange(false)) painted_ = false;
+  if (repaintWhole_ || canvas || !painted_ || scale_ != paintedScale_) {
+    damage_.setWhole(frame);
+  } else {
+    damage_.compare(before_, now_, frame);
+  }
+  paint();
+  painted_ = true;
+  paintedScale_ = scale_;
+  pixelsDrawn_ = damage_.pixels();
+  before_.swap(now_);
   if (software_) dropStaleVariants();
+  presented_ = false;
   if (!window_) {
-    SDL_RenderFlush(renderer_);
+    if (!damage_.empty()) SDL_RenderFlush(renderer_);
     return;
   }
-  if (!frame_) {  // drawn on the canvas itself
+  // Nothing changed and nothing asked for the window again: it shows the frame already.
+  if (damage_.empty() && !mustShow_.exchange(false)) return;
+  presented_ = true;
+  if (canvas) {
     SDL_RenderPresent(renderer_);
     return;
   }
@@ -255,6 +312,67 @@ void SdlRenderer::endFrame() {
   SDL_SetRenderTarget(renderer_, frame_);
 }
 
+void SdlRenderer::paint() {
+  for (const SDL_Rect& area : damage_.areas()) {
+    // The area starts black, as the whole frame does.
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    for (const RecordedDraw& draw : now_) {
+      SDL_Rect within;
+      if (SDL_IntersectRect(&draw.bounds, &area, &within)) paintDraw(draw, area);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!software_) return;
+  // What stays as it was keeps its scaled copies, for when it is next repainted.
+  for (const RecordedDraw& draw : now_) {
+    if (draw.kind != RecordedDraw::Kind::Picture) continue;
+    auto* upload = static_cast<Upload*>(draw.texture->getBackendHandle(this));
+    if (upload && upload->ready) softwareCopyOf(*upload, draw, false);
+  }
+}
+
+void SdlRenderer::paintDraw(const RecordedDraw& draw, const SDL_Rect& area) {
+  // Each draw is cut to the area by SDL's clip only, after it is scaled as
+  // in a whole frame, so the pixels are those of the whole frame.
+  SDL_Rect clip;
+  SDL_IntersectRect(&draw.clip, &area, &clip);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  if (draw.kind == RecordedDraw::Kind::Fill) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+    SDL_RenderFillRect(renderer_, &draw.target);
+    return;
+  }
+  Upload* upload = uploadOf(*draw.texture);
+  if (!upload || !upload->ready) return;
+  SDL_Rect drawnAt = draw.target;
+  SDL_Texture* drawn = software_ ? softwareCopyOf(*upload, draw, true, &drawnAt) : upload->texture;
+  if (!drawn) return;
+  if (draw.blendMode != upload->blendMode || software_) {
+    SDL_SetTextureBlendMode(drawn, draw.blendMode);
+    upload->blendMode = draw.blendMode;
+  }
+  SDL_SetTextureAlphaMod(drawn, draw.alpha);
+  if (software_ && !draw.rotated) {
+    SDL_RenderCopy(renderer_, drawn, nullptr, &drawnAt);
+    return;
+  }
+  if (!draw.rotated) {
+    SDL_RenderCopy(renderer_, drawn, &draw.from, &draw.target);
+    return;
+  }
+  // Stored turned clockwise: lay it out sideways over the target's centre
+  // and turn it back counter-clockwise.
+  const SDL_Rect& target = draw.target;
+  SDL_FRect sideways{static_cast<float>(target.x) + static_cast<float>(target.w - target.h) / 2,
+                     static_cast<float>(target.y) + static_cast<float>(target.h - target.w) / 2,
+                     static_cast<float>(target.h), static_cast<float>(target.w)};
+  SDL_RenderCopyExF(renderer_, drawn, &draw.from, &sideways, -90.0, nullptr, SDL_FLIP_NONE);
+}
+
 SDL_Rect SdlRenderer::toPixels(const Rect& design) const {
   // Edges are rounded, not sizes, so rectangles that touch in design units
   // touch in pixels too.
@@ -269,80 +387,83 @@ bool SdlRenderer::isClippedAway() const {
   return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
+void SdlRenderer::record(RecordedDraw& draw) {
+  const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
+  if (clips_.empty()) {
+    draw.clip = frame;
+  } else if (!SDL_IntersectRect(&clips_.back(), &frame, &draw.clip)) {
+    return;
+  }
+  // A turned picture lands on half pixels when its sides differ by an odd count.
+  SDL_Rect reach = draw.target;
+  if (draw.rotated) reach = SDL_Rect{reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2};
+  if (SDL_IntersectRect(&reach, &draw.clip, &draw.bounds)) now_.push_back(draw);
+}
+
 void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& destination, float alpha,
                               bool rotated) {
   if (alpha <= 0 || isClippedAway()) return;
-  SDL_Rect target = toPixels(destination);
-  if (target.w <= 0 || target.h <= 0) return;
-  Upload* upload = uploadOf(texture);
-  if (!upload || !upload->ready) return;
+  RecordedDraw draw;
+  draw.target = toPixels(destination);
+  if (draw.target.w <= 0 || draw.target.h <= 0) return;
+  draw.kind = RecordedDraw::Kind::Picture;
+  draw.texture = &texture;
+  draw.serial = texture.getSerial();
+  draw.rotated = rotated;
   // Opaque pictures drawn at full opacity are copied, which is much cheaper
   // in software; blending is what applies the opacity otherwise.
-  SDL_BlendMode blendMode = texture.isOpaque() && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  const auto alphaMod = static_cast<Uint8>(toPixel(std::min(alpha, 1.0f) * 255));
-  SDL_Rect from{toPixel(source.minX()), toPixel(source.minY()),
-                toPixel(source.maxX()) - toPixel(source.minX()),
-                toPixel(source.maxY()) - toPixel(source.minY())};
+  draw.blendMode = texture.isOpaque() && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  draw.alpha = static_cast<Uint8>(toPixel(std::min(alpha, 1.0f) * 255));
+  draw.from = SDL_Rect{toPixel(source.minX()), toPixel(source.minY()),
+                       toPixel(source.maxX()) - toPixel(source.minX()),
+                       toPixel(source.maxY()) - toPixel(source.minY())};
   const SDL_Rect picture{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
-  if (!SDL_IntersectRect(&from, &picture, &from)) return;
-  SDL_Texture* drawn = upload->texture;
-  if (software_ && !rotated) {
-    drawInSoftware(*upload, from, target, blendMode, alphaMod);
-    return;
-  }
-  // Turned pictures are drawn from the whole one, as SDL turns them.
-  if (software_) drawn = variantOf(*upload, picture, picture.w, picture.h);
-  if (!drawn) return;
-  if (blendMode != upload->blendMode || software_) {
-    SDL_SetTextureBlendMode(drawn, blendMode);
-    upload->blendMode = blendMode;
-  }
-  SDL_SetTextureAlphaMod(drawn, alphaMod);
-  if (!rotated) {
-    SDL_RenderCopy(renderer_, drawn, &from, &target);
-    return;
-  }
-  // Stored turned clockwise: lay it out sideways over the target's centre
-  // and turn it back counter-clockwise.
-  SDL_FRect sideways{static_cast<float>(target.x) + static_cast<float>(target.w - target.h) / 2,
-                     static_cast<float>(target.y) + static_cast<float>(target.h - target.w) / 2,
-                     static_cast<float>(target.h), static_cast<float>(target.w)};
-  SDL_RenderCopyExF(renderer_, drawn, &from, &sideways, -90.0, nullptr, SDL_FLIP_NONE);
+  if (!SDL_IntersectRect(&draw.from, &picture, &draw.from)) return;
+  record(draw);
 }
 
-void SdlRenderer::drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target,
-                                 SDL_BlendMode blendMode, Uint8 alpha) {
-  SDL_Rect source = from;
-  SDL_Rect drawnAt = target;
-  const bool scaled = from.w != target.w || from.h != target.h;
+SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
+                                         SDL_Rect* drawnAt) {
+  // Turned pictures are drawn from the whole one, as SDL turns them.
+  if (draw.rotated) {
+    const SDL_Rect picture{0, 0, upload.pixels->w, upload.pixels->h};
+    return variantOf(upload, picture, picture.w, picture.h, false, make);
+  }
+  SDL_Rect source = draw.from;
+  SDL_Rect at = draw.target;
+  const bool scaled = draw.from.w != draw.target.w || draw.from.h != draw.target.h;
   // SDL scales a part that reaches past the frame whole and lets the copy
   // clip it; within the frame, it cuts source and target to the clip first.
-  const bool pastFrame = target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ ||
-                         target.y + target.h > frameHeight_;
-  if (scaled && !pastFrame) {
-    const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
-    SDL_Rect clip = frame;
-    if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &frame, &clip);
-    if (!clippedScaledRects(from, target, clip, upload.pixels->w, upload.pixels->h, source, drawnAt)) return;
-  }
-  SDL_Texture* variant = variantOf(upload, source, drawnAt.w, drawnAt.h);
-  if (!variant) return;
-  SDL_SetTextureBlendMode(variant, blendMode);
-  SDL_SetTextureAlphaMod(variant, alpha);
-  SDL_RenderCopy(renderer_, variant, nullptr, &drawnAt);
+  const SDL_Rect& target = draw.target;
+  const bool pastFrame =
+      target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ || target.y + target.h > frameHeight_;
+  if (scaled && !pastFrame &&
+      !clippedScaledRects(draw.from, target, draw.clip, upload.pixels->w, upload.pixels->h, source, at))
+    return nullptr;
+  if (drawnAt) *drawnAt = at;
+  return variantOf(upload, source, at.w, at.h, draw.blendMode == SDL_BLENDMODE_NONE, make);
 }
 
-SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height) {
+SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height,
+                                    bool inFrameFormat, bool make) {
   for (Variant& variant : upload.variants) {
-    if (variant.width == width && variant.height == height && SDL_RectEquals(&variant.from, &from)) {
+    if (variant.width == width && variant.height == height && variant.inFrameFormat == inFrameFormat &&
+        SDL_RectEquals(&variant.from, &from)) {
       variant.lastDrawn = frames_;
       return variant.texture;
     }
   }
-  SDL_Texture* made =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-  SDL_Surface* into = nullptr;
-  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &into) == 0;
+  if (!make) return nullptr;
+  const Uint32 format = inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_Surface* locked = nullptr;
+  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &locked) == 0;
+  // Scaled in the pictures' own order, as SDL scales; then turned in place.
+  SDL_Surface* into = filled && inFrameFormat
+                          ? SDL_CreateRGBSurfaceWithFormatFrom(locked->pixels, width, height, 32,
+                                                               locked->pitch, SDL_PIXELFORMAT_RGBA32)
+                          : locked;
+  filled = filled && into;
   if (filled) {
     if (from.w == width && from.h == height) {
       // Drawn at its own size: the part itself.
@@ -350,21 +471,29 @@ SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int wi
                         static_cast<size_t>(from.y) * static_cast<size_t>(upload.pixels->pitch) +
                         static_cast<size_t>(from.x) * 4;
       for (int y = 0; y < height; ++y, row += upload.pixels->pitch)
-        std::memcpy(static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
-                    row, static_cast<size_t>(width) * 4);
+        std::memcpy(
+            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+            row, static_cast<size_t>(width) * 4);
     } else {
       SDL_Rect part = from;
       filled = SDL_SoftStretchLinear(upload.pixels, &part, into, nullptr) == 0;
     }
-    SDL_UnlockTexture(made);
+    if (inFrameFormat) {
+      for (int y = 0; y < height; ++y)
+        toFrameFormat(
+            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+            width);
+      SDL_FreeSurface(into);
+    }
   }
+  if (locked) SDL_UnlockTexture(made);
   if (!filled) {
     logf("SdlRenderer: cannot scale %s to %dx%d: %s", upload.source->getPath().c_str(), width, height,
          SDL_GetError());
     if (made) SDL_DestroyTexture(made);
     return nullptr;
   }
-  upload.variants.push_back({from, width, height, made, frames_});
+  upload.variants.push_back({from, width, height, inFrameFormat, made, frames_});
   ++variantsMade_;
   return made;
 }
@@ -394,12 +523,13 @@ size_t SdlRenderer::variantBytes() const {
 
 void SdlRenderer::fillRect(const Rect& destination, const Color4B& color, float alpha) {
   if (alpha <= 0 || isClippedAway()) return;
-  SDL_Rect target = toPixels(destination);
-  if (target.w <= 0 || target.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b,
-                         static_cast<Uint8>(toPixel(static_cast<float>(color.a) * std::min(alpha, 1.0f))));
-  SDL_RenderFillRect(renderer_, &target);
+  RecordedDraw draw;
+  draw.kind = RecordedDraw::Kind::Fill;
+  draw.target = toPixels(destination);
+  if (draw.target.w <= 0 || draw.target.h <= 0) return;
+  draw.color = SDL_Color{color.r, color.g, color.b,
+                         static_cast<Uint8>(toPixel(static_cast<float>(color.a) * std::min(alpha, 1.0f)))};
+  record(draw);
 }
 
 void SdlRenderer::pushClip(const Rect& destination) {
@@ -412,18 +542,10 @@ void SdlRenderer::pushClip(const Rect& destination) {
     clip = inner;
   }
   clips_.push_back(clip);
-  applyClip();
 }
 
 void SdlRenderer::popClip() {
-  if (clips_.empty()) return;
-  clips_.pop_back();
-  applyClip();
-}
-
-void SdlRenderer::applyClip() {
-  // SDL takes an empty clip for no clip at all; drawing checks that case itself.
-  SDL_RenderSetClipRect(renderer_, clips_.empty() || isClippedAway() ? nullptr : &clips_.back());
+  if (!clips_.empty()) clips_.pop_back();
 }
 
 void SdlRenderer::prepare(Texture& texture) { uploadOf(texture); }
@@ -442,7 +564,8 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
     upload->ready = upload->pixels != nullptr;
   } else if (pixels) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
@@ -455,7 +578,8 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
     }
   }
   if (!upload->ready)
-    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height, SDL_GetError());
+    logf("SdlRenderer: cannot upload %s (%dx%d): %s", texture.getPath().c_str(), width, height,
+         SDL_GetError());
   texture.setBackendHandle(this, upload, &SdlRenderer::destroyUpload);
   uploaded_.insert(&texture);
   ++uploads_;

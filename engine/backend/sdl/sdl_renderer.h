@@ -11,9 +11,19 @@
 //
 // A browser's canvas, which is the frame itself (the page scales it), is
 // drawn on directly.
+//
+// A frame repaints only what changed: the draws between beginFrame and
+// endFrame are recorded, set against the frame before's (FrameDamage), and
+// only the areas where they differ are cleared and drawn again, each draw
+// made exactly as in a whole frame and cut to the area, so the pixels are
+// those of a whole frame. A frame where nothing changed draws nothing, and
+// a window is then not presented again (unless it was uncovered or
+// resized). A canvas, which forgets what it showed, is drawn whole every
+// frame.
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +31,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/sdl/frame_damage.h"
 #include "engine/platform/view.h"
 #include "engine/backend/renderer.h"
 
@@ -37,9 +48,10 @@ class SdlRenderer : public Renderer {
   static std::unique_ptr<SdlRenderer> createOffscreen(const View& view);
   ~SdlRenderer() override;
 
-  // Clears the frame to opaque black.
+  // Starts recording a frame on opaque black.
   void beginFrame() override;
-  // Shows the frame in the window (nothing to do offscreen).
+  // Repaints where the frame differs from the one before and shows it in
+  // the window (nothing to show offscreen, nor when nothing changed).
   void endFrame() override;
   // Draws into the window round the shown frame (the letterbox), after the
   // frame is copied there and before it is shown; `shown` is where the
@@ -67,6 +79,13 @@ class SdlRenderer : public Renderer {
   uint64_t variantCount() const { return variantsMade_; }
   size_t variantBytes() const;
   int frameWidth() const { return frameWidth_; }
+  // Every frame repainted whole (what the frames that repaint only what
+  // changed are checked against), or only where it changed (the default).
+  void setRepaintWhole(bool whole) { repaintWhole_ = whole; }
+  // The pixels the last frame repainted (0 when nothing changed), and
+  // whether it was shown in the window.
+  uint64_t pixelsDrawn() const { return pixelsDrawn_; }
+  bool presentedLastFrame() const { return presented_; }
   // SDL's renderer itself, for a benchmark drawing beside the engine.
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   int frameHeight() const { return frameHeight_; }
@@ -80,17 +99,26 @@ class SdlRenderer : public Renderer {
   static SDL_Renderer* acceleratedRenderer(SDL_Window* window);
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
-  // The part `from` of the upload scaled to width x height, made on first use.
-  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height);
-  // Draws the part `from` of an upload into `target` in software: where SDL
-  // would scale, the variant it would have made.
-  void drawInSoftware(Upload& upload, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode blendMode,
-                      Uint8 alpha);
+  // The part `from` of the upload scaled to width x height, made on first
+  // use when `make`: in the frame's pixel format for a copy drawn without
+  // blending, else in the pictures' own.
+  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height, bool inFrameFormat,
+                         bool make);
+  // The variant a draw in software copies from (where SDL would scale, the
+  // one it would have made), and where it lands (drawnAt, when given).
+  SDL_Texture* softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
+                              SDL_Rect* drawnAt = nullptr);
+  // Keeps the draw for endFrame with its clip and bounds, unless it shows nothing.
+  void record(RecordedDraw& draw);
+  // Repaints the damaged areas of the frame from this frame's draws.
+  void paint();
+  void paintDraw(const RecordedDraw& draw, const SDL_Rect& area);
+  // Uncovered, resized or lost: the window needs showing, or the frame a repaint.
+  static int watchWindow(void* renderer, SDL_Event* event);
   // Variants not drawn for a while go: large ones soon, small ones later.
   void dropStaleVariants();
   SDL_Rect toPixels(const Rect& design) const;
   bool isClippedAway() const;
-  void applyClip();
 
   const View& view_;
   SDL_Renderer* renderer_;
@@ -105,6 +133,16 @@ class SdlRenderer : public Renderer {
   SDL_Rect shown_{0, 0, 0, 0};
   SDL_Point windowPixels_{0, 0};
   std::vector<SDL_Rect> clips_;
+  std::vector<RecordedDraw> now_;     // this frame's draws
+  std::vector<RecordedDraw> before_;  // the last frame painted
+  FrameDamage damage_;
+  bool repaintWhole_ = false;
+  bool painted_ = false;  // the frame holds before_'s pixels
+  float paintedScale_ = 0;
+  uint64_t pixelsDrawn_ = 0;
+  bool presented_ = false;
+  std::atomic<bool> mustShow_{false};
+  std::atomic<bool> lost_{false};
   std::unordered_set<Texture*> uploaded_;
   uint64_t uploads_ = 0;
   uint64_t frames_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,10 +459,68 @@ TEST_F(RendererTest, AWindowShowsTheFrameAndCanStillReadItBack) {
     EXPECT_EQ(height, 64);
     EXPECT_EQ(pixels[2], 255) << "left half blue";
     EXPECT_EQ(pixels[(40 * 4) + 2], 0) << "right half black";
+    EXPECT_TRUE(renderer->presentedLastFrame());
+    // The same frame again: nothing drawn, the window not presented again.
+    renderer->beginFrame();
+    renderer->fillRect(Rect(0, 0, 32, 64), Color4B{0, 0, 255, 255}, 1);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->pixelsDrawn(), 0u);
+    EXPECT_FALSE(renderer->presentedLastFrame());
+    ASSERT_TRUE(renderer->readPixels(pixels, width, height));
+    EXPECT_EQ(pixels[2], 255) << "still blue";
   }
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// Each frame repaints only where it changed, and shows the same pixels as a
+// frame repainted whole: a scaled sprite moved, another faded, a turned one
+// went, and nothing at all.
+TEST_F(RendererTest, FramesRepaintOnlyWhatChangedAndShowWhatAWholeFrameShows) {
+  std::unique_ptr<SdlRenderer> whole = SdlRenderer::createOffscreen(view_);
+  ASSERT_TRUE(whole);
+  whole->setRepaintWhole(true);
+  RefPtr<Node> root = Node::create();
+  root->addChild(LayerColor::create(Color4B{40, 80, 120, 255}, 64, 64));
+  Sprite* moving = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(16, 0, 8, 8)));
+  moving->setScale(1.5f);
+  root->addChild(moving);
+  Sprite* fading = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(0, 0, 8, 8)));
+  fading->setPosition(48, 48);
+  root->addChild(fading);
+  Sprite* turned =
+      Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(8, 0, 4, 8), true, Vec2(), Size(4, 8)));
+  turned->setPosition(40, 8);
+  root->addChild(turned);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool anythingDrawn;
+  };
+  const Step steps[] = {
+      {"the first frame", [] {}, true},
+      {"the same again", [] {}, false},
+      {"a scaled sprite moved", [&] { moving->setPosition(13.3f, 21.7f); }, true},
+      {"a sprite faded", [&] { fading->setOpacity(100); }, true},
+      {"a turned sprite went", [&] { turned->setVisible(false); }, true},
+      {"nothing", [] {}, false},
+  };
+  std::vector<uint8_t> expected;
+  int width = 0, height = 0;
+  for (const Step& step : steps) {
+    step.change();
+    drawFrame(root);
+    whole->beginFrame();
+    root->visit(*whole, Transform{}, 1);
+    whole->endFrame();
+    ASSERT_TRUE(whole->readPixels(expected, width, height));
+    EXPECT_TRUE(pixels_ == expected) << step.what << ": the frame differs from one repainted whole";
+    EXPECT_EQ(renderer_->pixelsDrawn() > 0, step.anythingDrawn) << step.what;
+    EXPECT_LT(renderer_->pixelsDrawn(),
+              step.anythingDrawn && &step != &steps[0] ? 64u * 64u / 2 : 64u * 64u + 1)
+        << step.what << ": repainted more than the change";
+  }
 }
 
 TEST_F(RendererTest, TexturesAndRenderersMayGoInEitherOrder) {
