@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Lays out the web site of Tindrakel: static files only, for any static host.
 
-    make_site.py --page web/page --program build-web/web --assets build-web/assets \\
-                 --first-screen web/first_screen.txt --out build-web/site
+    make_site.py --page web/page --interface web/page_interface.h --program build-web/web \\
+                 --assets build-web/assets --first-screen build-web/web/first_screen.txt \\
+                 --out build-web/site
 
-The site holds the page (web/page/), the program (tindrakel.js, .wasm), the
+The site holds the page (web/page/, with program.js, its mirror of the
+program's interface, written by tools/make_page_interface.py), the program
+(tindrakel.js, .wasm), the
 pictures of both sets, the sounds, the font compressed with gzip (the page
 unpacks it: it travels compressed from any host), the icons, and files.json,
 which lists what the page fetches:
@@ -13,8 +16,10 @@ which lists what the page fetches:
      "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
 
 Each entry is {"path", "bytes"} ("unpack": the font's path once unpacked).
-"first" are the pictures of web/first_screen.txt, fetched before the game
-starts; "rest" follow while the first screen shows. The service worker
+"first" are the pictures the first screen can show before the first tap
+(the build lists them from the game's own table, one a line; a sheet's
+picture comes with its .plist), fetched before the game starts; "rest"
+follow while the first screen shows. The service worker
 (sw.js) gets the version and the shell written into it.
 
 Files that compress get a .gz twin beside them, which tools/web_serve.py
@@ -26,11 +31,15 @@ import gzip
 import hashlib
 import json
 import os
+import plistlib
 import shutil
+import subprocess
 import sys
 
 FONT = "rounded-x-mplus-1m-medium.ttf"
-PAGE_FILES = ["index.html", "style.css", "host.js", "persistence.js", "manifest.webmanifest"]
+# The service worker is written from its template; the others are copied.
+WORKER = "sw.js"
+MIRROR = "program.js"
 PROGRAM_SCRIPT = "tindrakel.js"
 PROGRAM_WASM = "tindrakel.wasm"
 COMPRESSIBLE = (".html", ".css", ".js", ".json", ".wasm", ".webmanifest", ".plist", ".txt")
@@ -52,15 +61,27 @@ def entry(out, path, **extra):
     return item
 
 
-def read_first_screen(path):
+def read_first_screen(path, folder):
+    """The first screen's files in one picture folder: each listed name,
+    and for a sheet (.plist) the picture it names."""
     with open(path, encoding="utf-8") as f:
-        names = [line.strip() for line in f if line.strip() and not line.lstrip().startswith("#")]
-    return set(names)
+        names = {line.strip() for line in f if line.strip()}
+    for name in [n for n in names if n.endswith(".plist")]:
+        sheet = os.path.join(folder, name)
+        if not os.path.isfile(sheet):
+            continue
+        with open(sheet, "rb") as f:
+            metadata = plistlib.load(f).get("metadata", {})
+        texture = metadata.get("realTextureFileName") or metadata.get("textureFileName")
+        if texture:
+            names.add(texture)
+    return names
 
 
 def main():
     ap = argparse.ArgumentParser(description="Lay out the web site.")
     ap.add_argument("--page", required=True)
+    ap.add_argument("--interface", required=True)
     ap.add_argument("--program", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--first-screen", required=True)
@@ -70,17 +91,21 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
 
-    for name in PAGE_FILES:
+    page_files = sorted(name for name in os.listdir(args.page) if name != WORKER)
+    for name in page_files:
         copy(os.path.join(args.page, name), os.path.join(out, name))
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_page_interface.py"),
+                    "--interface", args.interface, "--out", os.path.join(out, MIRROR)], check=True)
+    page_files.append(MIRROR)
     for name in (PROGRAM_SCRIPT, PROGRAM_WASM):
         copy(os.path.join(args.program, name), os.path.join(out, name))
     icons = sorted(os.listdir(os.path.join(args.assets, "icons")))
     for name in icons:
         copy(os.path.join(args.assets, "icons", name), os.path.join(out, "icons", name))
 
-    first = read_first_screen(args.first_screen)
     pictures = {}
     for ratio, folder in (("1", "res"), ("2", "res2x")):
+        first = read_first_screen(args.first_screen, os.path.join(args.assets, folder))
         names = sorted(os.listdir(os.path.join(args.assets, folder)))
         missing = first - set(names)
         if missing:
@@ -109,8 +134,7 @@ def main():
         copy(os.path.join(args.assets, "sounds", name), os.path.join(out, path))
         common.append(entry(out, path))
 
-    shell = ["./", "index.html", "style.css", "host.js", "persistence.js", "manifest.webmanifest",
-             "files.json", PROGRAM_SCRIPT] + ["icons/%s" % name for name in icons]
+    shell = ["./"] + sorted(page_files) + ["files.json", PROGRAM_SCRIPT] + ["icons/%s" % name for name in icons]
     digest = hashlib.sha256()
     for root, _dirs, files in sorted(os.walk(out)):
         for name in sorted(files):
@@ -127,10 +151,10 @@ def main():
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as f:
         json.dump(listing, f, indent=1, sort_keys=True)
 
-    with open(os.path.join(args.page, "sw.js"), encoding="utf-8") as f:
+    with open(os.path.join(args.page, WORKER), encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("'@VERSION@'", json.dumps(version)).replace("['@SHELL@']", json.dumps(shell))
-    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+    with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
 
     twins = 0

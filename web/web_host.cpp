@@ -1,7 +1,5 @@
 #include "web/web_host.h"
 
-#include <emscripten.h>
-
 #include "host/host_device.h"
 #include "host/engine_frame.h"
 #include "host/frame_capture.h"
@@ -10,17 +8,9 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "web/page_interface.h"
 
 namespace web {
-namespace {
-
-// page/persistence.js keeps the file in IndexedDB; a flush during a save is
-// saved again right after it, never lost.
-EM_JS(void, tk_page_store_flushed, (const char* path), {
-  Module.tindrakelHost.storeFlushed(UTF8ToString(path));
-});
-
-}  // namespace
 
 WebHost::WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess)
     : options_(options), hooks_(hooks), tilt_(motionGuess) {}
@@ -59,7 +49,7 @@ bool WebHost::open() {
   // SDL's own waits and its swap must not try, or the program would stop
   // where nothing can resume it.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-  // The page reads the keys itself (page/host.js); SDL, listening on the
+  // The page reads the keys itself (page/input.js); SDL, listening on the
   // whole window, would swallow the typing meant for the page's text box.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   sdlStarted_ = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -79,7 +69,7 @@ bool WebHost::open() {
   renderer_ = engine::SdlRenderer::createForCanvas(window_, director.getView());
   if (!renderer_) return false;
 
-  services_->files().setWritablePath("/data/");
+  services_->files().setWritablePath(std::string(kDataDir) + "/");
   engine::SettingsStore& store = services_->store();
   store.setFlushedListener([] { tk_page_store_flushed(kSettingsFile); });
   store.open(kSettingsFile, engine::SettingsStore::Journal::Rollback);

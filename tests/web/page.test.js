@@ -42,6 +42,21 @@ function coverText(page) {
   return page.evaluate(() => (document.getElementById('cover').hidden ? '' : document.getElementById('cover').innerText));
 }
 
+test('the page\'s mirror of the interface is the program\'s: every export, every callback', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, HEADLESS);
+  const { exported, mirrored, callbacks, given } = await page.evaluate(async () => {
+    const mirror = await import('./program.js');
+    return {
+      exported: Object.keys(window.Module).filter((name) => /^_tk_/.test(name)).map((name) => name.slice(1)).sort(),
+      mirrored: [...mirror.EXPORTS].sort(),
+      callbacks: [...mirror.CALLBACKS].sort(),
+      given: Object.keys(window.Module.tindrakelHost).sort(),
+    };
+  });
+  assert.deepEqual(exported, mirrored);
+  assert.deepEqual(given, callbacks);
+});
+
 test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async (t) => {
   const page = await open(t, server.url, { ...HEADLESS, seed: 2 });
   await s.commands(page, `${AGREE}

@@ -1,0 +1,188 @@
+// The run's life: the one tab that plays, starting the program, its frames,
+// the page hidden and shown, the screen kept awake, the back gesture, and
+// the end.
+import { autostart, headless, isIos, language, params, text } from './address.js';
+import { ASSETS_DIR, DATA_DIR } from './program.js';
+import { call, elements, run } from './run.js';
+import { layout, goFullscreen, measureFrame } from './screen.js';
+import { loadFirstPicturesFor, loadRest } from './loader.js';
+import { applyMotion } from './motion.js';
+import { KEY, firstGesture } from './input.js';
+import { offerToServiceWorker } from './offline.js';
+import { automation } from './automation.js';
+
+const { canvas, cover, coverText, progress, play, typing } = elements;
+
+let markFirstFrame = null;
+const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
+let markStarted = null;
+export const started = new Promise((resolve) => { markStarted = resolve; });
+export let restReady = null;   // resolves when every picture of the resolution is in
+export let firstFrameAt = 0;
+
+// One lock for all tabs of the site: the tab that holds it plays, so two
+// tabs never write the results over each other.
+export function holdGameLock() {
+  if (!navigator.locks) return Promise.resolve();
+  return new Promise((resolve) => {
+    const hold = () => { resolve(); return new Promise(() => {}); };
+    navigator.locks.request('tindrakel-game', { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      coverText.textContent = text.otherTab;
+      progress.hidden = true;
+      navigator.locks.request('tindrakel-game', () => {
+        coverText.textContent = text.loading;
+        progress.hidden = false;
+        return hold();
+      });
+      return undefined;
+    });
+  });
+}
+
+function programArguments() {
+  const args = [];
+  if ((params.get('motion') || (isIos ? 'inverted' : 'standard')) === 'inverted') args.push('--motion-inverted');
+  args.push('--frame', `${run.frame.width}x${run.frame.height}`, '--lang', language, '--assets', ASSETS_DIR,
+    '--data-dir', DATA_DIR);
+  // Headless, the desktop's options want a script: the page's commands are it.
+  if (headless) args.push('--headless', '--script', '-');
+  for (const name of ['version-url', 'seed', 'consent-status', 'platform']) {
+    if (params.has(name)) args.push(`--${name}`, params.get(name));
+  }
+  return args;
+}
+
+async function start() {
+  run.frame = measureFrame();
+  layout();
+  await loadFirstPicturesFor(run.frame);
+  canvas.width = run.frame.width;
+  canvas.height = run.frame.height;
+  const status = run.Module.callMain(programArguments());
+  if (status !== 0) {
+    fail(new Error(`the game did not start (status ${status}); see the console`));
+    return;
+  }
+  run.running = true;
+  cover.hidden = true;
+  trapBack();
+  holdWakeLock();
+  let releaseRest = () => {};
+  const held = params.get('hold-rest') === '1'
+    ? new Promise((resolve) => { releaseRest = resolve; })
+    : Promise.resolve();
+  automation.releaseRest = () => releaseRest();
+  // The later pictures follow the first frame, which needs none of them.
+  restReady = Promise.all([held, firstFrame]).then(loadRest).then(offerToServiceWorker);
+  markStarted();
+  window.tindrakelStarted = true;
+  // Headless, frames come only from commands: nothing to wait for.
+  if (headless) markFirstFrame();
+  else requestAnimationFrame(loop);
+}
+
+export function end() {
+  if (run.ended) return;
+  run.ended = true;
+  run.running = false;
+  run.program.end();
+  releaseWakeLock();
+  if (history.state && history.state.tindrakel === 'trap') history.back();
+  typing.blur();
+  coverText.textContent = text.ended;
+  progress.hidden = true;
+  play.textContent = text.again;
+  play.hidden = false;
+  play.onclick = () => location.reload();
+  cover.hidden = false;
+}
+run.onEnd = end;
+
+export function fail(error) {
+  console.error(`Tindrakel: ${error && error.message || error}`);
+  coverText.textContent = text.failed;
+  progress.hidden = true;
+  automation.failure = String(error && error.message || error);
+}
+
+// ---- frames -------------------------------------------------------------
+
+const FRAME_MS = 1000 / 60;
+let lastFrame = 0;
+function loop(now) {
+  if (run.ended) return;
+  requestAnimationFrame(loop);
+  // A faster display than the game's 60 frames a second skips a beat.
+  if (lastFrame && now - lastFrame < FRAME_MS - 3) return;
+  const dt = lastFrame ? Math.min(0.1, (now - lastFrame) / 1000) : 1 / 60;
+  lastFrame = now;
+  if (run.busy || document.hidden) return;
+  applyMotion();
+  if (!run.program.frame(dt)) {
+    end();
+    return;
+  }
+  if (!firstFrameAt) {
+    firstFrameAt = performance.now();
+    markFirstFrame();
+  }
+}
+
+// ---- the page hidden and shown ----------------------------------------------
+
+// The phone is passed from hand to hand: it must not dim meanwhile.
+let wakeLock = null;
+async function holdWakeLock() {
+  if (!navigator.wakeLock || document.hidden || run.ended || wakeLock) return;
+  try {
+    wakeLock = await navigator.wakeLock.request('screen');
+    wakeLock.addEventListener('release', () => { wakeLock = null; });
+  } catch (error) {
+    wakeLock = null;
+  }
+}
+function releaseWakeLock() {
+  if (wakeLock) wakeLock.release().catch(() => {});
+  wakeLock = null;
+}
+
+// The back gesture or button comes back to a history entry of our own;
+// it is the phone's back key, and the entry is laid again.
+function trapBack() {
+  history.replaceState({ tindrakel: 'base' }, '');
+  history.pushState({ tindrakel: 'trap' }, '');
+}
+
+export function listenForLifeCycle() {
+  document.addEventListener('visibilitychange', () => {
+    const hidden = document.hidden;
+    call((program) => program.visibility(hidden ? 1 : 0));
+    if (!hidden) {
+      lastFrame = 0;
+      holdWakeLock();
+    }
+  });
+  window.addEventListener('popstate', () => {
+    if (!run.running || run.ended) return;
+    history.pushState({ tindrakel: 'trap' }, '');
+    call((program) => {
+      program.key(KEY.back, 1);
+      program.key(KEY.back, 0);
+    });
+  });
+}
+
+// After loading: the game starts at once (autostart) or on the player's tap.
+export function offerStart() {
+  progress.hidden = true;
+  if (autostart) return start();
+  coverText.textContent = '';
+  play.hidden = false;
+  play.onclick = () => {
+    play.hidden = true;
+    firstGesture();
+    goFullscreen().then(start).catch(fail);
+  };
+  return undefined;
+}
