@@ -180,6 +180,18 @@ test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }
   await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running');
 });
 
+test('started as a player does, the first tap in the game is heard', { timeout: 90000 }, async (t) => {
+  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0, 'consent-status': 2 }, { listen: true });
+  t.after(() => page.close().catch(() => {}));
+  await s.command(page, 'wait 1');
+  assert.equal(await page.evaluate(() => window.tkLoudest), 0, 'silent before a sound');
+  const agree = s.findNode(await s.dump(page), 'mensekiMenu').children[0];
+  await s.tapNode(page, agree);
+  await page.waitForFunction(() => window.tkLoudest > 0.01, { polling: 50, timeout: 10000 })
+    .catch(async (error) => { throw new Error(`${error.message}: loudest ${await page.evaluate(() => window.tkLoudest)}\n${page.lines.join('\n')}`); });
+  await s.command(page, 'expect-scene titleScene');
+});
+
 test('offline, the service worker serves a reload', { timeout: 90000 }, async (t) => {
   const own = await s.serveSite();
   const page = await open(t, own.url, { headless: 1, lang: 'en' });

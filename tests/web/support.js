@@ -76,6 +76,8 @@ function localVersionUrl() {
 
 // Opens the game; resolves once it runs. query: the address settings (the
 // version check goes to a local server unless the query names one).
+const PHONE = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
 async function openGame(browser, url, query = {}, { viewport = { width: 360, height: 640, deviceScaleFactor: 2 } } = {}) {
   if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
   const page = await browser.newPage();
@@ -223,6 +225,56 @@ function versionServer({ version, cors }) {
   });
 }
 
+// Listens to the page's audio output from its first load on: every node
+// that plays into the speakers plays into an analyser too, and
+// window.tkLoudest holds the loudest sample it has seen.
+async function listenToSpeakers(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.tkLoudest = 0;
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function connectHeard(target, ...rest) {
+      if (target instanceof AudioDestinationNode) {
+        const analyser = this.context.createAnalyser();
+        analyser.fftSize = 2048;
+        connect.call(this, analyser);
+        const samples = new Float32Array(analyser.fftSize);
+        setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          for (const sample of samples) window.tkLoudest = Math.max(window.tkLoudest, Math.abs(sample));
+        }, 10);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+}
+
+// Opens the game as a player does: the page, then a real tap on its
+// "Tap to play" (no autostart); resolves once the game runs.
+async function openAsPlayer(browser, url, query = {}, { viewport = PHONE, listen = false } = {}) {
+  if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
+  const page = await browser.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.lines.push(`pageerror: ${error.message}`));
+  await page.setViewport(viewport);
+  if (listen) await listenToSpeakers(page);
+  await page.goto(`${url}?${new URLSearchParams(query)}`);
+  await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
+  if (viewport.hasTouch) await page.tap('#play');
+  else await page.click('#play');
+  await waitStarted(page);
+  return page;
+}
+
+// Taps a node of the running scene (its box's middle) with a real touch or click.
+async function tapNode(page, node) {
+  const sceneDump = await dump(page);
+  const point = await designToPage(page, sceneDump, node.worldX + node.width / 2, node.worldY + node.height / 2);
+  const touches = await page.evaluate(() => navigator.maxTouchPoints > 0);
+  if (touches) await page.touchscreen.tap(point.x, point.y);
+  else await page.mouse.click(point.x, point.y);
+}
+
 // From a fresh start to a three-player game's first mission, just after its count-down.
 const TO_PLAY_SCREEN = `
     wait 1
@@ -239,7 +291,8 @@ const TO_PLAY_SCREEN = `
 `;
 
 module.exports = {
-  TO_PLAY_SCREEN,
+  TO_PLAY_SCREEN, PHONE,
+  openAsPlayer, listenToSpeakers, tapNode,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
   REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
 };

@@ -23,6 +23,9 @@ export function key(code, down) {
   if (inputReady()) call((program) => program.key(code, down ? 1 : 0));
 }
 
+// The player's first tap or key: sound may start from here on. The
+// page's own "Tap to play" comes before the program runs, so the gesture
+// is remembered and the program told once it runs (unlockAudio).
 export function firstGesture() {
   if (gestured || !run.Module) return;
   gestured = true;
@@ -34,10 +37,15 @@ export function firstGesture() {
     if (!Module.SDL2.audioContext) Module.SDL2.audioContext = new Context();
     Module.SDL2.audioContext.resume();
   }
-  call((program) => program.unlockAudio());
+  unlockAudio();
   if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function') {
     DeviceMotionEvent.requestPermission().catch((error) => console.error(`No motion sensor: ${error}`));
   }
+}
+
+// Tells the running program that sound may play, once a gesture came.
+export function unlockAudio() {
+  if (gestured) call((program) => program.unlockAudio());
 }
 
 function dragTilt(event) {

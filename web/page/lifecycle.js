@@ -7,7 +7,7 @@ import { call, elements, run } from './run.js';
 import { layout, goFullscreen, measureFrame } from './screen.js';
 import { loadFirstPicturesFor, loadRest } from './loader.js';
 import { applyMotion } from './motion.js';
-import { KEY, firstGesture } from './input.js';
+import { KEY, firstGesture, unlockAudio } from './input.js';
 import { offerToServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 
@@ -65,6 +65,7 @@ async function start() {
     return;
   }
   run.running = true;
+  unlockAudio();
   cover.hidden = true;
   trapBack();
   holdWakeLock();
