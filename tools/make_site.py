@@ -7,20 +7,22 @@
 
 The site holds the page (web/page/, with program.js, its mirror of the
 program's interface, written by tools/make_page_interface.py), the program
-(tindrakel.js, .wasm), the
-pictures of both sets, the sounds, the font compressed with gzip (the page
-unpacks it: it travels compressed from any host), the icons, and files.json,
-which lists what the page fetches:
+(tindrakel.js, .wasm), the pictures of both sets, the sounds, the font
+compressed with gzip (the page unpacks it: it travels compressed from any
+host), the icons, and files.json, which lists what the page fetches:
 
-    {"version": ..., "shell": [...], "program": [...], "common": [...],
-     "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
+    {"version": ..., "shell": [...], "script": ..., "program": [...],
+     "common": [...], "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
 
-Each entry is {"path", "bytes"} ("unpack": the font's path once unpacked).
-"first" are the pictures the first screen can show before the first tap
-(the build lists them from the game's own table, one a line; a sheet's
-picture comes with its .plist), fetched before the game starts; "rest"
-follow while the first screen shows. The service worker
-(sw.js) gets the version and the shell written into it.
+The program and everything files.json lists carry their content's hash in
+their names (a host lets browsers keep them for good); the page's own files
+keep their names and are checked on each visit. Each entry is {"path",
+"bytes", "file"}: "file" is its name among the program's assets ("unpack":
+the font's name there once unpacked). "first" are the pictures the first
+screen can show before the first tap (the build lists them from the game's
+own table, one a line; a sheet's picture comes with its .plist), fetched
+before the game starts; "rest" follow while the first screen shows. The
+service worker (sw.js) gets the version and the shell written into it.
 
 Files that compress get a .gz twin beside them, which tools/web_serve.py
 sends to browsers that accept gzip, as a static host's own compression would.
@@ -42,6 +44,9 @@ WORKER = "sw.js"
 MIRROR = "program.js"
 PROGRAM_SCRIPT = "tindrakel.js"
 PROGRAM_WASM = "tindrakel.wasm"
+# Hex digits of a content hash in a file's name (tools/web_serve.py marks
+# such names immutable).
+HASH_DIGITS = 12
 COMPRESSIBLE = (".html", ".css", ".js", ".json", ".wasm", ".webmanifest", ".plist", ".txt")
 
 
@@ -59,6 +64,19 @@ def entry(out, path, **extra):
     item = {"path": path, "bytes": os.path.getsize(os.path.join(out, path))}
     item.update(extra)
     return item
+
+
+def put_hashed(out, folder, name, data):
+    """Writes data into the site under name with its content's hash before
+    the last extension (title_sprites.png: title_sprites.0123456789ab.png),
+    so a host may let browsers keep it for good; answers the site path."""
+    stem, dot, extension = name.rpartition(".")
+    hashed = "%s.%s.%s" % (stem, hashlib.sha256(data).hexdigest()[:HASH_DIGITS], extension)
+    path = "/".join(filter(None, (folder, hashed)))
+    os.makedirs(os.path.dirname(os.path.join(out, path)), exist_ok=True)
+    with open(os.path.join(out, path), "wb") as f:
+        f.write(data)
+    return path
 
 
 def read_first_screen(path, folder):
@@ -97,8 +115,10 @@ def main():
     subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_page_interface.py"),
                     "--interface", args.interface, "--out", os.path.join(out, MIRROR)], check=True)
     page_files.append(MIRROR)
+    program = {}
     for name in (PROGRAM_SCRIPT, PROGRAM_WASM):
-        copy(os.path.join(args.program, name), os.path.join(out, name))
+        with open(os.path.join(args.program, name), "rb") as f:
+            program[name] = put_hashed(out, "", name, f.read())
     icons = sorted(os.listdir(os.path.join(args.assets, "icons")))
     for name in icons:
         copy(os.path.join(args.assets, "icons", name), os.path.join(out, "icons", name))
@@ -113,28 +133,26 @@ def main():
                      % (args.first_screen, folder, ", ".join(sorted(missing))))
         parts = {"first": [], "rest": []}
         for name in names:
-            path = "assets/%s/%s" % (folder, name)
-            copy(os.path.join(args.assets, folder, name), os.path.join(out, path))
-            parts["first" if name in first else "rest"].append(entry(out, path))
+            with open(os.path.join(args.assets, folder, name), "rb") as f:
+                path = put_hashed(out, "assets/" + folder, name, f.read())
+            parts["first" if name in first else "rest"].append(entry(out, path, file="%s/%s" % (folder, name)))
         pictures[ratio] = parts
 
     common = []
-    font_path = "assets/fonts/%s.gz" % FONT
     with open(os.path.join(args.assets, "fonts", FONT), "rb") as f:
-        packed = gzip_bytes(f.read())
-    os.makedirs(os.path.join(out, "assets", "fonts"))
-    with open(os.path.join(out, font_path), "wb") as f:
-        f.write(packed)
-    common.append(entry(out, font_path, unpack="assets/fonts/%s" % FONT))
+        font_path = put_hashed(out, "assets/fonts", FONT + ".gz", gzip_bytes(f.read()))
+    common.append(entry(out, font_path, file="fonts/%s.gz" % FONT, unpack="fonts/%s" % FONT))
     for name in os.listdir(os.path.join(args.assets, "fonts")):
         if name.startswith("LICENSE"):
             copy(os.path.join(args.assets, "fonts", name), os.path.join(out, "assets", "fonts", name))
     for name in sorted(os.listdir(os.path.join(args.assets, "sounds"))):
-        path = "assets/sounds/%s" % name
-        copy(os.path.join(args.assets, "sounds", name), os.path.join(out, path))
-        common.append(entry(out, path))
+        with open(os.path.join(args.assets, "sounds", name), "rb") as f:
+            path = put_hashed(out, "assets/sounds", name, f.read())
+        common.append(entry(out, path, file="sounds/%s" % name))
 
-    shell = ["./"] + sorted(page_files) + ["files.json", PROGRAM_SCRIPT] + ["icons/%s" % name for name in icons]
+    # The worker keeps the page as ./ and serves it for index.html too.
+    shell = (["./"] + sorted(name for name in page_files if name != "index.html")
+             + ["files.json", program[PROGRAM_SCRIPT]] + ["icons/%s" % name for name in icons])
     digest = hashlib.sha256()
     for root, _dirs, files in sorted(os.walk(out)):
         for name in sorted(files):
@@ -144,7 +162,8 @@ def main():
     listing = {
         "version": version,
         "shell": shell,
-        "program": [entry(out, PROGRAM_WASM)],
+        "script": program[PROGRAM_SCRIPT],
+        "program": [entry(out, program[PROGRAM_WASM])],
         "common": common,
         "pictures": pictures,
     }

@@ -195,14 +195,15 @@ test('started as a player does, the first tap in the game is heard', { timeout: 
 test('offline, the service worker serves a reload', { timeout: 90000 }, async (t) => {
   const own = await s.serveSite();
   const page = await open(t, own.url, { headless: 1, lang: 'en' });
-  const version = await page.evaluate(async () => (await (await fetch('files.json')).json()).version);
+  const files = await page.evaluate(async () => (await (await fetch('files.json')).json()));
   // Everything this visit used is kept, the later screens' pictures too:
   // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
-  const cache = `tindrakel-${version}`;
-  await page.waitForFunction(async (name) => {
+  const cache = `tindrakel-${files.version}`;
+  const title = files.pictures['1'].rest.find((entry) => entry.file === 'res/title_sprites.png').path;
+  await page.waitForFunction(async (name, paths) => {
     const kept = await caches.open(name);
-    return Boolean(await kept.match('tindrakel.wasm')) && Boolean(await kept.match('assets/res/title_sprites.png'));
-  }, { polling: 200, timeout: 30000 }, cache);
+    return (await Promise.all(paths.map((path) => kept.match(path)))).every(Boolean);
+  }, { polling: 200, timeout: 30000 }, cache, [files.program[0].path, title]);
   const other = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
     .filter((request) => request.url.includes('/res2x/')).length, cache);
   assert.equal(other, 0, 'no 2x picture was fetched');

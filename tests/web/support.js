@@ -23,14 +23,28 @@ function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-// tools/web_serve.py on a free port; resolves to {url, stop()}.
+// tools/web_serve.py on a free port; resolves to {url, requests, stop()}:
+// requests lists what it answered ({method, path, status}, the query
+// left out), for tests that count what crossed the network.
 function serveSite(root = SITE) {
   return new Promise((resolve, reject) => {
     const server = spawn('/usr/bin/python3', [path.join(REPO, 'tools', 'web_serve.py'), '--root', root, '--port', '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
+      { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, TK_WEB_SERVE_LOG: '1' } });
+    const requests = [];
     let output = '';
+    let logged = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`web_serve.py ended (${code}) before it listened`)));
+    server.stderr.on('data', (chunk) => {
+      logged += chunk;
+      const lines = logged.split('\n');
+      logged = lines.pop();
+      for (const line of lines) {
+        const found = /"([A-Z]+) ([^ ?"]*)[^"]*" (\d{3})/.exec(line);
+        if (found) requests.push({ method: found[1], path: found[2], status: Number(found[3]) });
+        else process.stderr.write(`${line}\n`);
+      }
+    });
     server.stdout.on('data', (chunk) => {
       output += chunk;
       const found = /serving (http:\/\/\S+)/.exec(output);
@@ -38,6 +52,7 @@ function serveSite(root = SITE) {
       server.removeAllListeners('exit');
       resolve({
         url: found[1],
+        requests,
         stop: () => new Promise((done) => {
           if (server.exitCode !== null) return done();
           server.once('exit', () => done());

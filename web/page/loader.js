@@ -5,6 +5,7 @@ import { bindModule, elements, run } from './run.js';
 import { measureFrame } from './screen.js';
 import { followTextField } from './typing.js';
 import { fail, holdGameLock } from './lifecycle.js';
+import { keepFetched } from './offline.js';
 import * as persistence from './persistence.js';
 
 const { canvas, progressBar, streaming, streamingBar } = elements;
@@ -22,6 +23,7 @@ async function fetchAll(entries, onBytes) {
   return Promise.all(entries.map(async (entry) => {
     const response = await fetch(entry.path);
     if (!response.ok) throw new Error(`${entry.path}: HTTP status ${response.status}`);
+    keepFetched(entry.path, response.clone());
     const reader = response.body.getReader();
     const chunks = [];
     let size = 0;
@@ -43,13 +45,14 @@ function totalBytes(entries) {
   return entries.reduce((sum, entry) => sum + entry.bytes, 0);
 }
 
+// A fetched file under its own name among the program's assets.
 function writeAsset(entry, bytes) {
   const { Module } = run;
-  const path = `${ASSETS_DIR}/${entry.path.replace(/^assets\//, '')}`;
+  const path = `${ASSETS_DIR}/${entry.file}`;
   Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
   Module.FS.writeFile(path, bytes);
   if (entry.unpack) {
-    const unpacked = `${ASSETS_DIR}/${entry.unpack.replace(/^assets\//, '')}`;
+    const unpacked = `${ASSETS_DIR}/${entry.unpack}`;
     if (!run.program.gunzip(path, unpacked)) throw new Error(`cannot unpack ${entry.path}`);
     Module.FS.unlink(path);
   }
@@ -69,6 +72,7 @@ function loadScript(src) {
 async function streamProgram(path, imports, onBytes) {
   const response = await fetch(path);
   if (!response.ok) throw new Error(`${path}: HTTP status ${response.status}`);
+  keepFetched(path, response.clone());
   const reader = response.body.getReader();
   const counted = new ReadableStream({
     async pull(controller) {
@@ -142,7 +146,7 @@ export async function load() {
     }),
   };
   const initialized = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
-  await loadScript('tindrakel.js');
+  await loadScript(manifest.script);
   await initialized;
   bindModule(Module);
 
