@@ -112,6 +112,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True  # kept-alive connections do not hold the server open
+
+    def handle_error(self, request, client_address):
+        # A browser that closes a kept-alive connection is no error.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     ap = argparse.ArgumentParser(description="Serve the web site.")
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -122,8 +131,7 @@ def main():
     if not os.path.isfile(os.path.join(args.root, "index.html")):
         sys.exit("web_serve: no site in %s (build it with tools/web.sh --build-only)" % args.root)
     handler = functools.partial(SiteHandler, directory=args.root)
-    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
-    server.daemon_threads = True  # kept-alive connections do not hold the server open
+    server = SiteServer((args.host, args.port), handler)
     print("serving http://%s:%d/" % (args.host, server.server_address[1]), flush=True)
     try:
         server.serve_forever()

@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const s = require('./support');
 
-const G = 9.80665;
+const { G } = s;
 
 const TO_SETUP = `
   wait 1
@@ -32,44 +32,6 @@ const TO_PLAY = `
   tap okMenu/#0
   wait 6.2
   expect-scene mainScene`;
-
-// The phone's accelerometer as DevTools emulates it: devicemotion events
-// with accelerationIncludingGravity in m/s², as Android's Chrome reports
-// them (lying flat: z = +g). Resolves once the page has the sample.
-async function emulateMotion(page, x, y, z) {
-  if (!page.sensor) {
-    page.sensor = await page.createCDPSession();
-    await page.sensor.send('Emulation.setSensorOverrideEnabled',
-      { enabled: true, type: 'accelerometer', metadata: { available: true } });
-  }
-  const arrived = page.evaluate((want) => new Promise((resolve) => {
-    const listener = (event) => {
-      const a = event.accelerationIncludingGravity;
-      // Chrome rounds the readings to 0.1 m/s² (against fingerprinting).
-      if (Math.max(Math.abs(a.x - want[0]), Math.abs(a.y - want[1]), Math.abs(a.z - want[2])) > 0.051) return;
-      window.removeEventListener('devicemotion', listener);
-      // The page hands the sample to the game in its own listener, after this one.
-      setTimeout(resolve, 0);
-    };
-    window.addEventListener('devicemotion', listener);
-  }), [x, y, z]);
-  await page.sensor.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x, y, z } } });
-  await arrived;
-}
-
-// Tilted by an angle (radians) about the phone's axes, as the standard's
-// devicemotion reports it: right edge down gives x < 0, top edge down y < 0.
-function standardReading(rightEdgeDown, topEdgeDown) {
-  return [-G * Math.sin(rightEdgeDown), -G * Math.sin(topEdgeDown),
-    G * Math.cos(rightEdgeDown) * Math.cos(topEdgeDown)];
-}
-
-function ballOf(sceneDump) {
-  const area = s.findNode(sceneDump, 'playAreaSprt');
-  const ball = s.nodes(area).find((node) => /^ball_[a-z]\.png$/.test(node.frame || ''));
-  assert.ok(ball, 'a ball in the play area');
-  return { x: ball.x + ball.width / 2, y: ball.y + ball.height / 2, area };
-}
 
 function shownFrames(node) {
   return s.nodes(node).filter((n) => n.visible && n.frame).map((n) => n.frame);
@@ -118,23 +80,23 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
 
   await t.test('a mission rolled by tilting: downhill, then completed', async () => {
     await s.commands(page, TO_PLAY);
-    const start = ballOf(await s.dump(page));
+    const start = s.ballOf(await s.dump(page));
     // Right edge down: the ball rolls right.
-    await emulateMotion(page, ...standardReading(0.12, 0));
+    await s.emulateMotion(page, ...s.standardReading(0.12, 0));
     await s.command(page, 'wait 0.4');
-    const right = ballOf(await s.dump(page));
+    const right = s.ballOf(await s.dump(page));
     assert.ok(right.x > start.x + 5, `rolled right: ${start.x} -> ${right.x}`);
     assert.ok(Math.abs(right.y - start.y) < 3, 'and not up or down');
     // Top edge down: the ball rolls up the screen.
-    await emulateMotion(page, ...standardReading(0, 0.12));
+    await s.emulateMotion(page, ...s.standardReading(0, 0.12));
     await s.command(page, 'wait 0.4');
-    const up = ballOf(await s.dump(page));
+    const up = s.ballOf(await s.dump(page));
     assert.ok(up.y > right.y + 5, `rolled up: ${right.y} -> ${up.y}`);
     await page.waitForFunction(() => window.tindrakel.motionConvention() !== 0);
     assert.equal(await page.evaluate(() => window.tindrakel.motionConvention()), 1, 'the standard sign was read');
-    await emulateMotion(page, ...standardReading(-0.12, -0.12));
+    await s.emulateMotion(page, ...s.standardReading(-0.12, -0.12));
     await s.command(page, 'wait 0.4');
-    await emulateMotion(page, 0, 0, G);
+    await s.emulateMotion(page, 0, 0, G);
     await s.commands(page, `
       tap mainMenu/#0
       tap mainMenu/#0
@@ -147,14 +109,14 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
       tap okMenu/#0
       wait 6.2
       expect-scene mainScene`);
-    await emulateMotion(page, ...standardReading(Math.PI / 3, 0));
+    await s.emulateMotion(page, ...s.standardReading(Math.PI / 3, 0));
     await s.command(page, 'wait 1.5');
     const burst = await s.dump(page);
     const frames = shownFrames(s.findNode(burst, 'playAreaSprt'));
     assert.ok(frames.includes('04play_failed.png') && frames.includes('04play_bomb.png'), frames.join(' '));
-    const ball = ballOf(burst);
+    const ball = s.ballOf(burst);
     assert.ok(ball.x >= ball.area.width - 16 - 30, 'at the right-hand wall');
-    await emulateMotion(page, 0, 0, G);
+    await s.emulateMotion(page, 0, 0, G);
     await s.commands(page, `
       tap mainMenu/#0
       wait 0.6
@@ -212,13 +174,13 @@ test('a browser with the other sign convention (iOS) rolls the ball downhill too
   await s.commands(page, TO_SETUP + TO_PLAY);
   const inverted = (reading) => reading.map((v) => -v);
   // Held face up, looking at it: the first samples decide.
-  await emulateMotion(page, ...inverted(standardReading(0, 0.3)));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0, 0.3)));
   await page.waitForFunction(() => window.tindrakel.motionConvention() !== 0);
   assert.equal(await page.evaluate(() => window.tindrakel.motionConvention()), -1);
-  await emulateMotion(page, ...inverted(standardReading(0, 0)));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0, 0)));
   await s.command(page, 'wait 0.2');
-  const start = ballOf(await s.dump(page));
-  await emulateMotion(page, ...inverted(standardReading(0.12, 0)));
+  const start = s.ballOf(await s.dump(page));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0.12, 0)));
   await s.command(page, 'wait 0.4');
-  assert.ok(ballOf(await s.dump(page)).x > start.x + 5, 'right edge down rolls it right');
+  assert.ok(s.ballOf(await s.dump(page)).x > start.x + 5, 'right edge down rolls it right');
 });

@@ -54,7 +54,7 @@ function serveSite(root = SITE) {
         url: found[1],
         requests,
         stop: () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
           server.kill('SIGTERM');
           return undefined;
@@ -264,8 +264,9 @@ async function listenToSpeakers(page) {
 }
 
 // Opens the game as a player does: the page, then a real tap on its
-// "Tap to play" (no autostart); resolves once the game runs.
-async function openAsPlayer(browser, url, query = {}, { viewport = PHONE, listen = false } = {}) {
+// "Tap to play" (no autostart); resolves once the game runs. listen: the
+// speakers heard (listenToSpeakers); prepare(page): before the page loads.
+async function openAsPlayer(browser, url, query = {}, { viewport = PHONE, listen = false, prepare = null } = {}) {
   if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
   const page = await browser.newPage();
   page.lines = [];
@@ -273,6 +274,7 @@ async function openAsPlayer(browser, url, query = {}, { viewport = PHONE, listen
   page.on('pageerror', (error) => page.lines.push(`pageerror: ${error.message}`));
   await page.setViewport(viewport);
   if (listen) await listenToSpeakers(page);
+  if (prepare) await prepare(page);
   await page.goto(`${url}?${new URLSearchParams(query)}`);
   await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
   if (viewport.hasTouch) await page.tap('#play');
@@ -288,6 +290,47 @@ async function tapNode(page, node) {
   const touches = await page.evaluate(() => navigator.maxTouchPoints > 0);
   if (touches) await page.touchscreen.tap(point.x, point.y);
   else await page.mouse.click(point.x, point.y);
+}
+
+const G = 9.80665;
+
+// The phone's accelerometer as DevTools emulates it: devicemotion events
+// with accelerationIncludingGravity in m/s², as Android's Chrome reports
+// them (lying flat: z = +g). Resolves once the page has the sample.
+async function emulateMotion(page, x, y, z) {
+  if (!page.sensor) {
+    page.sensor = await page.createCDPSession();
+    await page.sensor.send('Emulation.setSensorOverrideEnabled',
+      { enabled: true, type: 'accelerometer', metadata: { available: true } });
+  }
+  const arrived = page.evaluate((want) => new Promise((resolve) => {
+    const listener = (event) => {
+      const a = event.accelerationIncludingGravity;
+      // Chrome rounds the readings to 0.1 m/s² (against fingerprinting).
+      if (Math.max(Math.abs(a.x - want[0]), Math.abs(a.y - want[1]), Math.abs(a.z - want[2])) > 0.051) return;
+      window.removeEventListener('devicemotion', listener);
+      // The page hands the sample to the game in its own listener, after this one.
+      setTimeout(resolve, 0);
+    };
+    window.addEventListener('devicemotion', listener);
+  }), [x, y, z]);
+  await page.sensor.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x, y, z } } });
+  await arrived;
+}
+
+// Tilted by an angle (radians) about the phone's axes, as the standard's
+// devicemotion reports it: right edge down gives x < 0, top edge down y < 0.
+function standardReading(rightEdgeDown, topEdgeDown) {
+  return [-G * Math.sin(rightEdgeDown), -G * Math.sin(topEdgeDown),
+    G * Math.cos(rightEdgeDown) * Math.cos(topEdgeDown)];
+}
+
+// The ball's middle in the play area's units, and the area.
+function ballOf(sceneDump) {
+  const area = findNode(sceneDump, 'playAreaSprt');
+  const ball = nodes(area).find((node) => /^ball_[a-z]\.png$/.test(node.frame || ''));
+  if (!ball) throw new Error('no ball in the play area');
+  return { x: ball.x + ball.width / 2, y: ball.y + ball.height / 2, area };
 }
 
 // From a fresh start to a three-player game's first mission, just after its count-down.
@@ -307,7 +350,7 @@ const TO_PLAY_SCREEN = `
 
 module.exports = {
   TO_PLAY_SCREEN, PHONE,
-  openAsPlayer, listenToSpeakers, tapNode,
+  openAsPlayer, listenToSpeakers, tapNode, G, emulateMotion, standardReading, ballOf,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
   REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
 };

@@ -28,6 +28,7 @@ const TEXTS = {
     ended: 'Thanks for playing!',
     again: 'Play again',
     failed: 'The game could not be loaded. Check the connection, then reload the page.',
+    upright: 'Turn your phone upright to play.',
   },
   ja: {
     loading: '読み込み中…',
@@ -36,6 +37,7 @@ const TEXTS = {
     ended: '遊んでくれてありがとう！',
     again: 'もう一度遊ぶ',
     failed: 'ゲームを読み込めませんでした。接続を確かめてから、ページを再読み込みしてください。',
+    upright: 'スマートフォンを縦にして遊んでください。',
   },
 };
 export const text = TEXTS[language];

@@ -4,14 +4,14 @@
 import { autostart, headless, isIos, language, params, text } from './address.js';
 import { ASSETS_DIR, DATA_DIR } from './program.js';
 import { call, elements, run } from './run.js';
-import { layout, goFullscreen, measureFrame } from './screen.js';
+import { goFullscreen, isSideways, layout, measureFrame } from './screen.js';
 import { loadFirstPicturesFor, loadRest } from './loader.js';
 import { applyMotion } from './motion.js';
 import { KEY, firstGesture, unlockAudio } from './input.js';
 import { offerToServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 
-const { canvas, cover, coverText, progress, play, typing } = elements;
+const { canvas, cover, coverText, progress, play, turn, typing } = elements;
 
 let markFirstFrame = null;
 const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
@@ -53,7 +53,12 @@ function programArguments() {
   return args;
 }
 
+let markUpright = null;
+let upright = Promise.resolve();
+
 async function start() {
+  // The frame is measured upright, so the game draws at the device's pixels.
+  await upright;
   run.frame = measureFrame();
   layout();
   await loadFirstPicturesFor(run.frame);
@@ -118,7 +123,7 @@ function loop(now) {
   if (lastFrame && now - lastFrame < FRAME_MS - 3) return;
   const dt = lastFrame ? Math.min(0.1, (now - lastFrame) / 1000) : 1 / 60;
   lastFrame = now;
-  if (run.busy || document.hidden) return;
+  if (run.busy || pausedByPage) return;
   applyMotion();
   if (!run.program.frame(dt)) {
     end();
@@ -155,15 +160,29 @@ function trapBack() {
   history.pushState({ tindrakel: 'trap' }, '');
 }
 
+// Hidden, or a phone held sideways: the host's pause (the game's pause and
+// the background); shown and upright, the game carries on.
+let pausedByPage = false;
+export function followPause() {
+  const sideways = isSideways();
+  turn.hidden = !sideways;
+  if (sideways && !markUpright) upright = new Promise((resolve) => { markUpright = resolve; });
+  if (!sideways && markUpright) {
+    markUpright();
+    markUpright = null;
+  }
+  const pause = document.hidden || sideways;
+  if (!run.running || pause === pausedByPage) return;
+  pausedByPage = pause;
+  call((program) => program.visibility(pause ? 1 : 0));
+  if (!pause) {
+    lastFrame = 0;
+    holdWakeLock();
+  }
+}
+
 export function listenForLifeCycle() {
-  document.addEventListener('visibilitychange', () => {
-    const hidden = document.hidden;
-    call((program) => program.visibility(hidden ? 1 : 0));
-    if (!hidden) {
-      lastFrame = 0;
-      holdWakeLock();
-    }
-  });
+  document.addEventListener('visibilitychange', followPause);
   window.addEventListener('popstate', () => {
     if (!run.running || run.ended) return;
     history.pushState({ tindrakel: 'trap' }, '');

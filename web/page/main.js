@@ -6,7 +6,7 @@
 //   run.js        the state of the run, the one way to call the program
 //   program.js    the program's interface (written from web/page_interface.h)
 //   loader.js     the program, font, sounds and pictures
-//   screen.js     the frame, the canvas's place, full screen
+//   screen.js     the frame, the canvas's place, full screen, sideways
 //   input.js      touches, mouse, keys;  typing.js  the text field
 //   motion.js     the motion sensor
 //   lifecycle.js  the one tab, start, frames, hidden and shown, back, end
@@ -20,20 +20,22 @@ import { layout, followResizes } from './screen.js';
 import { listenForInput } from './input.js';
 import { listenForTyping } from './typing.js';
 import { listenForMotion } from './motion.js';
-import { fail, listenForLifeCycle, offerStart } from './lifecycle.js';
+import { fail, followPause, listenForLifeCycle, offerStart } from './lifecycle.js';
 import { registerServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 
 document.documentElement.lang = language;
 elements.coverText.textContent = text.loading;
 elements.play.textContent = text.play;
+elements.turnText.textContent = text.upright;
 window.tindrakel = automation;
 
 listenForInput();
 listenForTyping();
 listenForMotion();
 listenForLifeCycle();
-followResizes();
+followResizes(followPause);
+followPause();
 registerServiceWorker();
 load().then(offerStart).catch(fail);
 layout();

@@ -13,6 +13,8 @@ export const elements = {
   play: byId('play'),
   streaming: byId('streaming'),
   streamingBar: byId('streaming-bar'),
+  turn: byId('turn'),
+  turnText: byId('turn-text'),
 };
 
 export const run = {

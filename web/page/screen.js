@@ -1,19 +1,33 @@
-// The canvas on the screen: the frame the game draws, where it shows, and
-// full screen.
+// The canvas on the screen: the frame the game draws, where it shows, full
+// screen, and the phone held sideways.
 import { headless, params } from './address.js';
 import { elements, run } from './run.js';
 import { placeTyping } from './typing.js';
 
 const { canvas } = elements;
 
-// The frame: the viewport in device pixels, upright; a landscape window
-// (a desktop browser) gets a phone-shaped frame of its height.
+// A phone (or tablet): a finger is its pointer. The game plays upright on
+// one; a desktop browser's window may be any shape.
+export function isPhone() {
+  return window.matchMedia('(pointer: coarse)').matches;
+}
+
+// A phone held sideways: the game waits until it is upright again.
+export function isSideways() {
+  return isPhone() && window.innerWidth > window.innerHeight;
+}
+
+// The frame: the viewport in device pixels, upright. A phone held sideways
+// measures as it will be upright (the game starts only then), so the
+// picture set is the same either way; a landscape window (a desktop
+// browser) gets a phone-shaped frame of its height.
 export function measureFrame() {
   const forced = /^(\d+)x(\d+)$/.exec(params.get('frame') || '');
   if (forced) return { width: Number(forced[1]), height: Number(forced[2]) };
   const ratio = window.devicePixelRatio || 1;
   let width = window.innerWidth;
-  const height = window.innerHeight;
+  let height = window.innerHeight;
+  if (isSideways()) [width, height] = [height, width];
   if (width > height) width = Math.round((height * 9) / 16);
   return { width: Math.max(1, Math.round(width * ratio)), height: Math.max(1, Math.round(height * ratio)) };
 }
@@ -31,11 +45,20 @@ export function layout() {
   placeTyping();
 }
 
+let fullscreenWanted = false;
+
+function fullscreenElement() {
+  return document.fullscreenElement || document.webkitFullscreenElement || null;
+}
+
 // Fullscreen and upright where the browser allows it; a refusal is fine.
+// Once asked for, both are asked again on the player's next tap after a
+// tab switch, the back gesture or a link took them away.
 export function goFullscreen() {
   const root = document.documentElement;
   const request = root.requestFullscreen || root.webkitRequestFullscreen;
   if (!request || headless) return Promise.resolve();
+  fullscreenWanted = true;
   return Promise.resolve(request.call(root, { navigationUI: 'hide' }))
     .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('portrait'))
     .catch(() => {})
@@ -43,6 +66,16 @@ export function goFullscreen() {
     .then(() => new Promise((resolve) => setTimeout(resolve, 250)));
 }
 
-export function followResizes() {
-  window.addEventListener('resize', layout);
+function fullscreenAgain() {
+  if (fullscreenWanted && !fullscreenElement()) goFullscreen();
+}
+
+export function followResizes(onTurned) {
+  window.addEventListener('resize', () => {
+    layout();
+    onTurned();
+  });
+  if (screen.orientation) screen.orientation.addEventListener('change', onTurned);
+  // The gestures a browser lets ask for full screen (a touch's end, not its start).
+  for (const type of ['pointerup', 'touchend', 'keydown']) window.addEventListener(type, fullscreenAgain, true);
 }
