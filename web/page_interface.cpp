@@ -44,13 +44,11 @@ namespace {
 
 struct Session {
   Session(const host::Options& options, web::MotionReading::Convention motion)
-      : game(options), host(options, game, motion), automation(host), headless(options.headless) {}
+      : game(options), host(options, game, motion), automation(host) {}
 
   host::GameHooks game;
   web::WebHost host;
   host::Automation automation;
-  bool headless;
-  bool framed = false;
   engine::TextField* typingInto = nullptr;
 
   void followTextField() {
@@ -134,12 +132,8 @@ EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   if (!session) return 0;
   session->host.runPageFrame(static_cast<float>(dt));
   session->followTextField();
-  // A first launch asks for ad consent once the first scene is up, as the
-  // desktop window does; headless, only a script asks.
-  if (!session->framed) {
-    session->framed = true;
-    if (!session->headless && session->game.consentUnanswered()) session->game.askConsent();
-  }
+  // The web build shows no ads, so it never asks for ad consent: the
+  // first screen is the game's own (a script may still ask: host consent).
   return session->host.endRequested() ? 0 : 1;
 }
 

@@ -158,6 +158,29 @@ test('two tabs: one holds the game, the other says so and takes over when it clo
   await second.close();
 });
 
+test('a tab whose game has ended lets a second one take over at once', { timeout: 90000 }, async (t) => {
+  const first = await open(t, server.url, HEADLESS);
+  // On the title the back key ends the app.
+  await s.commands(first, `${AGREE}\nkey back`);
+  await first.waitForFunction(() => !document.getElementById('cover').hidden, { polling: 100 });
+  const second = await open(t, server.url, HEADLESS);
+  await s.command(second, 'expect-scene mensekiScene');
+  assert.match(await coverText(first), /Thanks for playing/, 'the first tab is still open');
+});
+
+test('the web host asks for no ad consent: the first screen is the game\'s own', { timeout: 90000 }, async (t) => {
+  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0 });
+  t.after(() => page.close().catch(() => {}));
+  await s.command(page, 'wait 2');
+  const first = await s.dump(page);
+  assert.equal(first.scene, 'mensekiScene');
+  assert.ok(!alertShown(first), 'no dialog over the disclaimer');
+  assert.equal(s.findNode(first, 'consentMenu'), null, 'no consent dialog');
+  // A script still may ask (QA): the dialog is the game's, the web only never asks by itself.
+  await s.commands(page, 'host consent\nwait 0.5');
+  assert.ok(s.findNode(await s.dump(page), 'consentMenu'));
+});
+
 test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {
   for (const [cors, offered] of [[true, true], [false, false]]) {
     const versions = await s.versionServer({ version: '9.0', cors });

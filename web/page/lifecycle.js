@@ -21,11 +21,16 @@ export let restReady = null;   // resolves when every picture of the resolution 
 export let firstFrameAt = 0;
 
 // One lock for all tabs of the site: the tab that holds it plays, so two
-// tabs never write the results over each other.
+// tabs never write the results over each other. A tab whose game has
+// ended lets it go at once.
+let releaseGameLock = () => {};
 export function holdGameLock() {
   if (!navigator.locks) return Promise.resolve();
   return new Promise((resolve) => {
-    const hold = () => { resolve(); return new Promise(() => {}); };
+    const hold = () => {
+      resolve();
+      return new Promise((release) => { releaseGameLock = release; });
+    };
     navigator.locks.request('tindrakel-game', { ifAvailable: true }, (lock) => {
       if (lock) return hold();
       coverText.textContent = text.otherTab;
@@ -93,6 +98,7 @@ export function end() {
   run.ended = true;
   run.running = false;
   run.program.end();
+  releaseGameLock();
   releaseWakeLock();
   if (history.state && history.state.tindrakel === 'trap') history.back();
   typing.blur();
