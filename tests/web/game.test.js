@@ -162,6 +162,27 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
   });
 });
 
+test('text being composed by an input method shows in the field as it is typed', async (t) => {
+  const server = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  const page = await s.openGame(browser, server.url, { headless: 1, lang: 'ja', sw: 0 });
+  await s.commands(page, TO_SETUP);
+  await s.command(page, 'tap #4/editBaseSprt/#0');
+  for (let i = 0; i < 10; i += 1) await page.keyboard.press('Backspace');
+  const cdp = await page.createCDPSession();
+  const fieldText = async () => s.nodes((await s.dump(page)).tree).filter((n) => n.type === 'TextField').map((n) => n.text);
+  for (const composing of ['ひ', 'ひよ', 'ひよこ']) {
+    await cdp.send('Input.imeSetComposition', { text: composing, selectionStart: composing.length, selectionEnd: composing.length });
+    assert.deepEqual(await fieldText(page), [composing], 'shown while composing');
+  }
+  await cdp.send('Input.insertText', { text: 'ひよこ' });
+  assert.deepEqual(await fieldText(page), ['ひよこ'], 'the final text once');
+});
+
 test('a browser with the other sign convention (iOS) rolls the ball downhill too', async (t) => {
   const server = await s.serveSite();
   const browser = await s.launchBrowser();

@@ -133,6 +133,33 @@ test('the canvas has the device\'s pixels whichever way the phone was held at st
   }
 });
 
+test('the canvas keeps clear of notches and rounded corners (the safe area)', { timeout: 90000 }, async (t) => {
+  const cases = [
+    // the insets of the safe area, CSS pixels
+    { top: 44, bottom: 34, left: 0, right: 0 },
+    { top: 0, bottom: 0, left: 0, right: 0 },
+  ];
+  for (const insets of cases) {
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    await page.setViewport(PHONES.large);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.goto(`${server.url}?${new URLSearchParams({ headless: 1, lang: 'en', sw: 0, 'version-url': 'http://127.0.0.1:9/none' })}`);
+    await s.waitStarted(page);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const canvas = document.getElementById('canvas');
+      return { top: r.top, bottom: innerHeight - r.bottom, height: canvas.height };
+    });
+    const label = JSON.stringify(insets);
+    assert.ok(box.top >= insets.top - 0.5 && box.bottom >= insets.bottom - 0.5, `${label}: ${JSON.stringify(box)}`);
+    assert.equal(box.height, Math.round((PHONES.large.height - insets.top - insets.bottom) * PHONES.large.deviceScaleFactor),
+      `${label}: the frame is the safe area's pixels`);
+    await page.close();
+  }
+});
+
 test('offline, a 2x phone reloaded sideways loads, and plays once upright', { timeout: 120000 }, async (t) => {
   const own = await s.serveSite();
   const profile = await s.launchBrowser();

@@ -14,6 +14,7 @@ export const elements = {
   streaming: byId('streaming'),
   streamingBar: byId('streaming-bar'),
   turn: byId('turn'),
+  safeArea: byId('safe-area'),
   turnText: byId('turn-text'),
 };
 

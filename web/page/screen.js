@@ -25,23 +25,35 @@ export function measureFrame() {
   const forced = /^(\d+)x(\d+)$/.exec(params.get('frame') || '');
   if (forced) return { width: Number(forced[1]), height: Number(forced[2]) };
   const ratio = window.devicePixelRatio || 1;
-  let width = window.innerWidth;
-  let height = window.innerHeight;
+  let { width, height } = safeArea();
   if (isSideways()) [width, height] = [height, width];
   if (width > height) width = Math.round((height * 9) / 16);
   return { width: Math.max(1, Math.round(width * ratio)), height: Math.max(1, Math.round(height * ratio)) };
 }
 
-// The canvas shows the frame as large as the viewport allows, centred.
+// The part of the viewport clear of notches and rounded corners
+// (env(safe-area-inset-*), read through the style sheet's #safe-area), in
+// CSS pixels.
+function safeArea() {
+  const style = getComputedStyle(elements.safeArea);
+  const inset = (side) => parseFloat(style[`padding${side}`]) || 0;
+  const left = inset('Left');
+  const top = inset('Top');
+  return { left, top, width: Math.max(1, window.innerWidth - left - inset('Right')),
+    height: Math.max(1, window.innerHeight - top - inset('Bottom')) };
+}
+
+// The canvas shows the frame as large as the safe area allows, centred in it.
 export function layout() {
   const shown = run.frame || measureFrame();
-  const scale = Math.min(window.innerWidth / shown.width, window.innerHeight / shown.height);
+  const area = safeArea();
+  const scale = Math.min(area.width / shown.width, area.height / shown.height);
   const width = shown.width * scale;
   const height = shown.height * scale;
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
-  canvas.style.left = `${(window.innerWidth - width) / 2}px`;
-  canvas.style.top = `${(window.innerHeight - height) / 2}px`;
+  canvas.style.left = `${area.left + (area.width - width) / 2}px`;
+  canvas.style.top = `${area.top + (area.height - height) / 2}px`;
   placeTyping();
 }
 

@@ -52,13 +52,16 @@ function sendTyping() {
   const insert = after.slice(same).join('');
   if (erase === 0 && insert === '') return;
   mirror = run.program.type(erase, insert);
-  if (typing.value !== mirror) typing.value = mirror;  // the field refused some of it
+  // The field refused some of it; an input method's text being composed
+  // is left alone (the game shows it as typed, and takes the final text).
+  if (!composing && typing.value !== mirror) typing.value = mirror;
 }
 
 export function listenForTyping() {
   typing.addEventListener('compositionstart', () => { composing = true; });
   typing.addEventListener('compositionend', () => { composing = false; sendTyping(); });
-  typing.addEventListener('input', (event) => { if (!composing && !event.isComposing) sendTyping(); });
+  // While an input method composes, its text goes to the field as it grows.
+  typing.addEventListener('input', sendTyping);
   typing.addEventListener('keydown', (event) => {
     firstGesture();
     if (event.isComposing) return;
