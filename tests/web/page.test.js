@@ -181,6 +181,55 @@ test('the web host asks for no ad consent: the first screen is the game\'s own',
   assert.ok(s.findNode(await s.dump(page), 'consentMenu'));
 });
 
+// As Chrome offers to install a site that may be installed.
+function offerInstall(page) {
+  return page.evaluate(() => {
+    window.tkPrompted = 0;
+    const offer = new Event('beforeinstallprompt', { cancelable: true });
+    offer.prompt = () => { window.tkPrompted += 1; return Promise.resolve({ outcome: 'accepted' }); };
+    window.dispatchEvent(offer);
+  });
+}
+
+test('the install offer shows on the start and end pages where the browser makes one', { timeout: 90000 }, async (t) => {
+  const cases = [
+    // the page, in the player's language
+    ['start', 'en', /Add to home screen/],
+    ['end', 'ja', /ホーム画面に追加/],
+  ];
+  for (const [when, lang, wording] of cases) {
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    await page.goto(`${server.url}?${new URLSearchParams({ lang, sw: 0, ...(when === 'end' ? { headless: 1 } : {}) })}`);
+    if (when === 'start') {
+      await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
+    } else {
+      await s.waitStarted(page);
+      await s.commands(page, `${AGREE}\nkey back`);
+      await page.waitForFunction(() => !document.getElementById('cover').hidden, { polling: 100 });
+    }
+    // Chrome may make its own offer for this site; the test's comes last.
+    await offerInstall(page);
+    assert.match(await page.evaluate(() => document.getElementById('install').hidden ? '' : document.getElementById('install').textContent), wording, when);
+    await page.click('#install');
+    assert.equal(await page.evaluate(() => window.tkPrompted), 1, `${when}: the browser asked`);
+    assert.equal(await page.evaluate(() => document.getElementById('install').hidden), true, `${when}: asked once`);
+    await page.close();
+  }
+});
+
+test('the manifest names the app and its language, and iOS gets an opaque icon', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(s.SITE, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  assert.equal(manifest.lang, 'en');
+  const html = fs.readFileSync(path.join(s.SITE, 'index.html'), 'utf8');
+  const href = /rel="apple-touch-icon" href="([^"]+)"/.exec(html)[1];
+  const icon = s.decodePng(fs.readFileSync(path.join(s.SITE, href)));
+  let transparent = 0;
+  for (let i = 3; i < icon.rgba.length; i += 4) if (icon.rgba[i] < 255) transparent += 1;
+  assert.equal(transparent, 0, `${href}: every pixel opaque`);
+});
+
 test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {
   for (const [cors, offered] of [[true, true], [false, false]]) {
     const versions = await s.versionServer({ version: '9.0', cors });

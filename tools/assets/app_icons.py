@@ -1,6 +1,7 @@
 """The app icon of the web page's manifest and a phone's home screen: the
 walled play area with a ball and its aura, on paper, at 192 and 512 pixels,
-and a maskable 512."""
+a maskable 512, and iOS's home-screen icon (180 pixels, opaque to its
+corners: iOS rounds them itself and would show transparent ones black)."""
 
 import os
 
@@ -10,7 +11,8 @@ from .painters.brand import ball_at
 from .palette import FLOOR, INK, PAPER
 
 ICON_UNITS = 96
-ICONS = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True))
+ICONS = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True),
+         ("apple-touch-icon.png", 180, True))
 
 
 def draw_app_icon(c, maskable):

@@ -29,6 +29,7 @@ const TEXTS = {
     again: 'Play again',
     failed: 'The game could not be loaded. Check the connection, then reload the page.',
     upright: 'Turn your phone upright to play.',
+    install: 'Add to home screen',
   },
   ja: {
     loading: '読み込み中…',
@@ -38,6 +39,7 @@ const TEXTS = {
     again: 'もう一度遊ぶ',
     failed: 'ゲームを読み込めませんでした。接続を確かめてから、ページを再読み込みしてください。',
     upright: 'スマートフォンを縦にして遊んでください。',
+    install: 'ホーム画面に追加',
   },
 };
 export const text = TEXTS[language];

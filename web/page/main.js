@@ -11,7 +11,7 @@
 //   motion.js     the motion sensor
 //   lifecycle.js  the one tab, start, frames, hidden and shown, back, end
 //   persistence.js the settings file in IndexedDB
-//   offline.js    the service worker
+//   offline.js    the service worker;  install.js  the install offer
 //   automation.js window.tindrakel, the tests' and QA's bridge
 import { language, text } from './address.js';
 import { elements } from './run.js';
@@ -23,6 +23,7 @@ import { listenForMotion } from './motion.js';
 import { fail, followPause, listenForLifeCycle, offerStart } from './lifecycle.js';
 import { registerServiceWorker } from './offline.js';
 import { automation } from './automation.js';
+import { listenForInstallOffer } from './install.js';
 
 document.documentElement.lang = language;
 elements.coverText.textContent = text.loading;
@@ -34,6 +35,7 @@ listenForInput();
 listenForTyping();
 listenForMotion();
 listenForLifeCycle();
+listenForInstallOffer();
 followResizes(followPause);
 followPause();
 registerServiceWorker();

@@ -11,6 +11,7 @@ export const elements = {
   progress: byId('progress'),
   progressBar: byId('progress-bar'),
   play: byId('play'),
+  install: byId('install'),
   streaming: byId('streaming'),
   streamingBar: byId('streaming-bar'),
   turn: byId('turn'),
