@@ -40,6 +40,9 @@ EM_JS(void, tk_page_text_field,
 EM_JS(void, tk_page_store_flushed, (const char* path),
       { Module.tindrakelHost.storeFlushed(UTF8ToString(path)); });
 
+// The phone buzzes where the browser can (navigator.vibrate).
+EM_JS(void, tk_page_vibrate, (int milliseconds), { Module.tindrakelHost.vibrate(milliseconds); });
+
 namespace {
 
 struct Session {

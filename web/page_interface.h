@@ -51,5 +51,6 @@ void tk_end();
 // Callbacks into the page.
 void tk_page_store_flushed(const char* path);
 void tk_page_text_field(int active, double x, double y, double width, double height, const char* text);
+void tk_page_vibrate(int milliseconds);
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "web/page_interface.h"
+#include "web/web_device.h"
 
 namespace web {
 
@@ -35,8 +36,8 @@ bool WebHost::open() {
   setup.resourceRoot = options_.assetsDir;
   // The desktop's device: in a browser its system opener is a new window;
   // headless, an address is logged as "open: ADDRESS".
-  setup.device = host::makeHostDevice(options_.language.value_or(engine::LanguageType::English),
-                                            options_.platform, options_.headless);
+  setup.device = std::make_unique<WebDevice>(host::makeHostDevice(
+      options_.language.value_or(engine::LanguageType::English), options_.platform, options_.headless));
   auto audio = std::make_unique<GatedAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);

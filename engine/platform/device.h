@@ -17,6 +17,8 @@ class DeviceBackend {
   virtual TargetPlatform targetPlatform() const = 0;
   virtual bool openUrl(const std::string& url) = 0;
   virtual void endApplication() = 0;
+  // A short buzz of the phone, where it has one; by default nothing.
+  virtual void vibrate(int /*milliseconds*/) {}
 };
 
 // English, Desktop, the system opener, and ending by raising the end flag.
@@ -30,6 +32,7 @@ class Device {
   // False when the address was refused or nothing could be started.
   static bool openURL(const std::string& url);
   static void endApplication();
+  static void vibrate(int milliseconds);
 
   // Replaces the current services' backend; null restores the desktop one.
   static void setBackend(std::unique_ptr<DeviceBackend> backend);

@@ -162,6 +162,53 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
   });
 });
 
+test('a burst buzzes the phone where it can, and not with the sound off', async (t) => {
+  const server = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  // The path of a named node below the scene's layer: names, or #index
+  // for a node without one.
+  const pathTo = (sceneDump, name) => {
+    const walk = (node, trail) => {
+      for (const [i, child] of (node.children || []).entries()) {
+        const step = [...trail, child.name || `#${i}`];
+        if (child.name === name) return step;
+        const found = walk(child, step);
+        if (found) return found;
+      }
+      return null;
+    };
+    return walk(s.layerOf(sceneDump), []).join('/');
+  };
+  for (const [sound, buzzes] of [['on', [200]], ['off', []]]) {
+    const game = await s.openGame(browser, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
+    t.after(() => game.close().catch(() => {}));
+    // Headless chromium has no vibrator: the page's buzzes are counted.
+    await game.evaluate(() => {
+      window.tkBuzzes = [];
+      navigator.vibrate = (pattern) => { window.tkBuzzes.push(pattern); return true; };
+    });
+    const [agree, toPlay] = TO_SETUP.split('expect-scene titleScene');
+    await s.commands(game, `${agree}expect-scene titleScene`);
+    if (sound === 'off') {
+      await s.commands(game, 'tap titleMenu/#1\nwait 0.6\nexpect-scene settingScene');
+      await s.command(game, `tap ${pathTo(await s.dump(game), 'settingMenu')}/#0`);
+      await s.commands(game, 'tap backMenu/#0\nwait 0.6\nexpect-scene titleScene');
+      assert.equal((await s.store(game)).KEY_SOUND_ON_FLAG, false, 'the sound is off');
+    }
+    await s.commands(game, `${toPlay}${TO_PLAY}`);
+    await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
+    await s.command(game, 'wait 1.5');
+    const frames = shownFrames(s.findNode(await s.dump(game), 'playAreaSprt'));
+    assert.ok(frames.includes('04play_failed.png'), `sound ${sound}: burst`);
+    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), buzzes, `sound ${sound}`);
+    await game.close();
+  }
+});
+
 test('text being composed by an input method shows in the field as it is typed', async (t) => {
   const server = await s.serveSite();
   const browser = await s.launchBrowser();

@@ -143,6 +143,8 @@ export async function load() {
     tindrakelHost: hostCallbacks({
       storeFlushed: (path) => { persistence.save(SETTINGS_KEY, Module.FS.readFile(path)); },
       textField: followTextField,
+      // A buzz where the browser has one; the game asks only with its sound on.
+      vibrate: (milliseconds) => { if (navigator.vibrate) navigator.vibrate(milliseconds); },
     }),
   };
   const initialized = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p", "ball_y"};
 constexpr float kWallThickness = 16;
+// The phone's buzz, with the sound: a burst, and a mission completed.
+constexpr int kBurstBuzzMs = 200;
+constexpr int kCompletedBuzzMs = 60;
 constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
 
 engine::EventDispatcher& dispatcher() { return engine::Director::shared().getEventDispatcher(); }
@@ -230,6 +233,7 @@ void MainScene::failedGame() {
   if (flow.state() == PlayState::TimeOver) {
     showMask("04play_timeover.png");
   } else if (flow.state() == PlayState::Burst) {
+    getTKManager()->vibrate(kBurstBuzzMs);
     showMask("04play_failed.png");
   } else {
     return;
@@ -251,6 +255,7 @@ void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
   stopPlay();
   showMask("04play_completed.png");
   getTKManager()->playSound("one10");
+  getTKManager()->vibrate(kCompletedBuzzMs);
   setNextButton();
   setEnableButtons(true);
 }
