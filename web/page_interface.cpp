@@ -216,6 +216,12 @@ EMSCRIPTEN_KEEPALIVE void tk_visibility(int hidden) {
   }
 }
 
+// The smallest target a finger gets (a phone's 44 points, in frame pixels):
+// small controls take touches a little around their pictures.
+EMSCRIPTEN_KEEPALIVE void tk_touch_target(double framePixels) {
+  if (session) engine::Director::shared().getView().setMinimumTouchTarget(static_cast<float>(framePixels));
+}
+
 EMSCRIPTEN_KEEPALIVE void tk_unlock_audio() {
   if (session) session->host.audio().unlock();
 }

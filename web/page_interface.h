@@ -44,6 +44,7 @@ void tk_tilt_drag(int dragging, double x, double y);
 int tk_motion_convention();
 void tk_visibility(int hidden);
 void tk_unlock_audio();
+void tk_touch_target(double framePixels);
 TK_PAGE_WAITS char* tk_command(const char* line);
 int tk_ended();
 void tk_end();

@@ -180,3 +180,36 @@ test('offline, a 2x phone reloaded sideways loads, and plays once upright', { ti
   await s.waitStarted(page);
   await s.commands(page, 'wait 1\ntap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene');
 });
+
+// A point a finger might press just beside a control's picture: off its
+// top edge by `css` CSS pixels, in the page.
+async function besideTop(page, sceneDump, node, css) {
+  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+  const cssPerDesign = box / sceneDump.window.width;
+  return s.designToPage(page, sceneDump, node.worldX + node.width / 2, node.worldY + node.height + css / cssPerDesign);
+}
+
+test('on a 320-wide phone small controls take a finger 44 CSS pixels tall, beside their pictures', { timeout: 90000 }, async (t) => {
+  const cases = [
+    // how to reach the screen, the control, what a press just above its picture does
+    ['tap titleMenu/#1\nwait 0.6\nexpect-scene settingScene', (d) => s.nodes(d.tree).filter((n) => n.name === 'levelSwitch')[0],
+      async (page) => assert.equal((await s.store(page)).KEY_GAME_LEVEL, 1, 'the first star chose level 1')],
+    ['tap containerLayer/playMenu/#0\nwait 0.6\nexpect-scene howmanyScene', (d) => s.nodes(d.tree).find((n) => n.type === 'TextField'),
+      async (page) => assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'the field took the focus')],
+  ];
+  for (const [reach, pick, check] of cases) {
+    const page = await open(t, { headless: 1, lang: 'en', sw: 0, 'consent-status': 2 }, { viewport: PHONES.small });
+    await s.commands(page, `wait 1\ntap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene\n${reach}`);
+    const screen = await s.dump(page);
+    const control = pick(screen);
+    const cssPerDesign = (await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width))
+      / screen.window.width;
+    const tall = control.height * cssPerDesign;
+    assert.ok(tall < 44, `${screen.scene}: ${control.type} is ${tall.toFixed(1)} CSS pixels tall: a case for the rule`);
+    const point = await besideTop(page, screen, control, (44 - tall) / 2 - 1);
+    await page.touchscreen.tap(point.x, point.y);
+    await s.command(page, 'wait 0.3');
+    await check(page);
+    await page.close();
+  }
+});

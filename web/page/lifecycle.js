@@ -4,7 +4,7 @@
 import { autostart, headless, isIos, language, params, text } from './address.js';
 import { ASSETS_DIR, DATA_DIR } from './program.js';
 import { call, elements, run } from './run.js';
-import { goFullscreen, isSideways, layout, measureFrame } from './screen.js';
+import { goFullscreen, isPhone, isSideways, layout, measureFrame } from './screen.js';
 import { loadFirstPicturesFor, loadRest } from './loader.js';
 import { applyMotion } from './motion.js';
 import { KEY, firstGesture, unlockAudio } from './input.js';
@@ -13,6 +13,7 @@ import { automation } from './automation.js';
 
 const { canvas, cover, coverText, progress, play, turn, typing } = elements;
 
+const FINGER_CSS_PX = 44;
 let markFirstFrame = null;
 const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
 let markStarted = null;
@@ -76,6 +77,8 @@ async function start() {
   }
   run.running = true;
   unlockAudio();
+  // A finger's target: 44 CSS pixels at least, however small the picture.
+  if (isPhone()) run.program.touchTarget((FINGER_CSS_PX * run.frame.width) / canvas.getBoundingClientRect().width);
   cover.hidden = true;
   trapBack();
   holdWakeLock();
