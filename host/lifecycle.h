@@ -25,7 +25,8 @@ namespace host {
 class Lifecycle {
  public:
   // Whether the host asks for ad consent after its first shown frame when
-  // the player never answered: a window and a shown page do, headless never.
+  // the player never answered: a host that shows ads (an Android build) does;
+  // the window and the page show none and never ask by themselves.
   enum class LaunchConsent { Ask, Never };
 
   Lifecycle(AppHooks& app, LaunchConsent consent);

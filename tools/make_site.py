@@ -1,21 +1,28 @@
 #!/usr/bin/python3
 """Lays out the web site of Tindrakel: static files only, for any static host.
 
-    make_site.py --page web/page --program build-web/web --assets build-web/assets \\
-                 --first-screen web/first_screen.txt --out build-web/site
+    make_site.py --page web/page --interface web/page_interface.h --program build-web/web \\
+                 --assets build-web/assets --first-screen build-web/web/first_screen.txt \\
+                 --out build-web/site
 
-The site holds the page (web/page/), the program (tindrakel.js, .wasm), the
-pictures of both sets, the sounds, the font compressed with gzip (the page
-unpacks it: it travels compressed from any host), the icons, and files.json,
-which lists what the page fetches:
+The site holds the page (web/page/, with program.js, its mirror of the
+program's interface, written by tools/make_page_interface.py), the program
+(tindrakel.js, .wasm), the pictures of both sets, the sounds, the font
+compressed with gzip (the page unpacks it: it travels compressed from any
+host), the icons, and files.json, which lists what the page fetches:
 
-    {"version": ..., "shell": [...], "program": [...], "common": [...],
-     "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
+    {"version": ..., "shell": [...], "script": ..., "program": [...],
+     "common": [...], "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
 
-Each entry is {"path", "bytes"} ("unpack": the font's path once unpacked).
-"first" are the pictures of web/first_screen.txt, fetched before the game
-starts; "rest" follow while the first screen shows. The service worker
-(sw.js) gets the version and the shell written into it.
+The program and everything files.json lists carry their content's hash in
+their names (a host lets browsers keep them for good); the page's own files
+keep their names and are checked on each visit. Each entry is {"path",
+"bytes", "file"}: "file" is its name among the program's assets ("unpack":
+the font's name there once unpacked). "first" are the pictures the first
+screen can show before the first tap (the build lists them from the game's
+own table, one a line; a sheet's picture comes with its .plist), fetched
+before the game starts; "rest" follow while the first screen shows. The
+service worker (sw.js) gets the version and the shell written into it.
 
 Files that compress get a .gz twin beside them, which tools/web_serve.py
 sends to browsers that accept gzip, as a static host's own compression would.
@@ -26,13 +33,20 @@ import gzip
 import hashlib
 import json
 import os
+import plistlib
 import shutil
+import subprocess
 import sys
 
 FONT = "rounded-x-mplus-1m-medium.ttf"
-PAGE_FILES = ["index.html", "style.css", "host.js", "persistence.js", "manifest.webmanifest"]
+# The service worker is written from its template; the others are copied.
+WORKER = "sw.js"
+MIRROR = "program.js"
 PROGRAM_SCRIPT = "tindrakel.js"
 PROGRAM_WASM = "tindrakel.wasm"
+# Hex digits of a content hash in a file's name (tools/web_serve.py marks
+# such names immutable).
+HASH_DIGITS = 12
 COMPRESSIBLE = (".html", ".css", ".js", ".json", ".wasm", ".webmanifest", ".plist", ".txt")
 
 
@@ -52,15 +66,40 @@ def entry(out, path, **extra):
     return item
 
 
-def read_first_screen(path):
+def put_hashed(out, folder, name, data):
+    """Writes data into the site under name with its content's hash before
+    the last extension (title_sprites.png: title_sprites.0123456789ab.png),
+    so a host may let browsers keep it for good; answers the site path."""
+    stem, dot, extension = name.rpartition(".")
+    hashed = "%s.%s.%s" % (stem, hashlib.sha256(data).hexdigest()[:HASH_DIGITS], extension)
+    path = "/".join(filter(None, (folder, hashed)))
+    os.makedirs(os.path.dirname(os.path.join(out, path)), exist_ok=True)
+    with open(os.path.join(out, path), "wb") as f:
+        f.write(data)
+    return path
+
+
+def read_first_screen(path, folder):
+    """The first screen's files in one picture folder: each listed name,
+    and for a sheet (.plist) the picture it names."""
     with open(path, encoding="utf-8") as f:
-        names = [line.strip() for line in f if line.strip() and not line.lstrip().startswith("#")]
-    return set(names)
+        names = {line.strip() for line in f if line.strip()}
+    for name in [n for n in names if n.endswith(".plist")]:
+        sheet = os.path.join(folder, name)
+        if not os.path.isfile(sheet):
+            continue
+        with open(sheet, "rb") as f:
+            metadata = plistlib.load(f).get("metadata", {})
+        texture = metadata.get("realTextureFileName") or metadata.get("textureFileName")
+        if texture:
+            names.add(texture)
+    return names
 
 
 def main():
     ap = argparse.ArgumentParser(description="Lay out the web site.")
     ap.add_argument("--page", required=True)
+    ap.add_argument("--interface", required=True)
     ap.add_argument("--program", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--first-screen", required=True)
@@ -70,17 +109,23 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
 
-    for name in PAGE_FILES:
+    page_files = sorted(name for name in os.listdir(args.page) if name != WORKER)
+    for name in page_files:
         copy(os.path.join(args.page, name), os.path.join(out, name))
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_page_interface.py"),
+                    "--interface", args.interface, "--out", os.path.join(out, MIRROR)], check=True)
+    page_files.append(MIRROR)
+    program = {}
     for name in (PROGRAM_SCRIPT, PROGRAM_WASM):
-        copy(os.path.join(args.program, name), os.path.join(out, name))
+        with open(os.path.join(args.program, name), "rb") as f:
+            program[name] = put_hashed(out, "", name, f.read())
     icons = sorted(os.listdir(os.path.join(args.assets, "icons")))
     for name in icons:
         copy(os.path.join(args.assets, "icons", name), os.path.join(out, "icons", name))
 
-    first = read_first_screen(args.first_screen)
     pictures = {}
     for ratio, folder in (("1", "res"), ("2", "res2x")):
+        first = read_first_screen(args.first_screen, os.path.join(args.assets, folder))
         names = sorted(os.listdir(os.path.join(args.assets, folder)))
         missing = first - set(names)
         if missing:
@@ -88,29 +133,26 @@ def main():
                      % (args.first_screen, folder, ", ".join(sorted(missing))))
         parts = {"first": [], "rest": []}
         for name in names:
-            path = "assets/%s/%s" % (folder, name)
-            copy(os.path.join(args.assets, folder, name), os.path.join(out, path))
-            parts["first" if name in first else "rest"].append(entry(out, path))
+            with open(os.path.join(args.assets, folder, name), "rb") as f:
+                path = put_hashed(out, "assets/" + folder, name, f.read())
+            parts["first" if name in first else "rest"].append(entry(out, path, file="%s/%s" % (folder, name)))
         pictures[ratio] = parts
 
     common = []
-    font_path = "assets/fonts/%s.gz" % FONT
     with open(os.path.join(args.assets, "fonts", FONT), "rb") as f:
-        packed = gzip_bytes(f.read())
-    os.makedirs(os.path.join(out, "assets", "fonts"))
-    with open(os.path.join(out, font_path), "wb") as f:
-        f.write(packed)
-    common.append(entry(out, font_path, unpack="assets/fonts/%s" % FONT))
+        font_path = put_hashed(out, "assets/fonts", FONT + ".gz", gzip_bytes(f.read()))
+    common.append(entry(out, font_path, file="fonts/%s.gz" % FONT, unpack="fonts/%s" % FONT))
     for name in os.listdir(os.path.join(args.assets, "fonts")):
         if name.startswith("LICENSE"):
             copy(os.path.join(args.assets, "fonts", name), os.path.join(out, "assets", "fonts", name))
     for name in sorted(os.listdir(os.path.join(args.assets, "sounds"))):
-        path = "assets/sounds/%s" % name
-        copy(os.path.join(args.assets, "sounds", name), os.path.join(out, path))
-        common.append(entry(out, path))
+        with open(os.path.join(args.assets, "sounds", name), "rb") as f:
+            path = put_hashed(out, "assets/sounds", name, f.read())
+        common.append(entry(out, path, file="sounds/%s" % name))
 
-    shell = ["./", "index.html", "style.css", "host.js", "persistence.js", "manifest.webmanifest",
-             "files.json", PROGRAM_SCRIPT] + ["icons/%s" % name for name in icons]
+    # The worker keeps the page as ./ and serves it for index.html too.
+    shell = (["./"] + sorted(name for name in page_files if name != "index.html")
+             + ["files.json", program[PROGRAM_SCRIPT]] + ["icons/%s" % name for name in icons])
     digest = hashlib.sha256()
     for root, _dirs, files in sorted(os.walk(out)):
         for name in sorted(files):
@@ -120,17 +162,18 @@ def main():
     listing = {
         "version": version,
         "shell": shell,
-        "program": [entry(out, PROGRAM_WASM)],
+        "script": program[PROGRAM_SCRIPT],
+        "program": [entry(out, program[PROGRAM_WASM])],
         "common": common,
         "pictures": pictures,
     }
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as f:
         json.dump(listing, f, indent=1, sort_keys=True)
 
-    with open(os.path.join(args.page, "sw.js"), encoding="utf-8") as f:
+    with open(os.path.join(args.page, WORKER), encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("'@VERSION@'", json.dumps(version)).replace("['@SHELL@']", json.dumps(shell))
-    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+    with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
 
     twins = 0

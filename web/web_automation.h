@@ -3,7 +3,7 @@
 // "error: REASON", and "" for a blank or comment line, which the desktop
 // leaves unanswered. Without a FILE, dump and store answer with their JSON
 // text and screenshot with the frame as a PNG data URL. The commands
-// themselves run in host::Automation (main.cpp's tk_command).
+// themselves run in host::Automation (page_interface.cpp's tk_command).
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,7 +1,5 @@
 #include "web/web_host.h"
 
-#include <emscripten.h>
-
 #include "host/host_device.h"
 #include "host/engine_frame.h"
 #include "engine/core/log.h"
@@ -9,22 +7,16 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "web/page_interface.h"
+#include "web/web_device.h"
 
 namespace web {
-namespace {
-
-// page/persistence.js keeps the file in IndexedDB; a flush during a save is
-// saved again right after it, never lost.
-EM_JS(void, tk_page_store_flushed, (const char* path), {
-  Module.tindrakelHost.storeFlushed(UTF8ToString(path));
-});
-
-}  // namespace
 
 WebHost::WebHost(const host::Options& options, host::AppHooks& hooks, MotionReading::Convention motionGuess)
     : options_(options),
-      lifecycle_(hooks, options.headless ? host::Lifecycle::LaunchConsent::Never
-                                         : host::Lifecycle::LaunchConsent::Ask),
+      // The page shows no ads, so it never asks for ad consent by itself:
+      // the first screen is the game's own (a script may still ask: host consent).
+      lifecycle_(hooks, host::Lifecycle::LaunchConsent::Never),
       tilt_(motionGuess) {}
 
 WebHost::~WebHost() {
@@ -40,8 +32,8 @@ bool WebHost::open() {
   setup.resourceRoot = options_.assetsDir;
   // The desktop's device: in a browser its system opener is a new window;
   // headless, an address is logged as "open: ADDRESS".
-  setup.device = host::makeHostDevice(options_.language.value_or(engine::LanguageType::English),
-                                            options_.platform, options_.headless);
+  setup.device = std::make_unique<WebDevice>(host::makeHostDevice(
+      options_.language.value_or(engine::LanguageType::English), options_.platform, options_.headless));
   auto audio = std::make_unique<GatedAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);
@@ -54,7 +46,7 @@ bool WebHost::open() {
   // SDL's own waits and its swap must not try, or the program would stop
   // where nothing can resume it.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-  // The page reads the keys itself (page/host.js); SDL, listening on the
+  // The page reads the keys itself (page/input.js); SDL, listening on the
   // whole window, would swallow the typing meant for the page's text box.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   sdlStarted_ = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -74,7 +66,7 @@ bool WebHost::open() {
   renderer_ = engine::SdlRenderer::createForCanvas(window_, director.getView());
   if (!renderer_) return false;
 
-  services.files().setWritablePath("/data/");
+  services.files().setWritablePath(std::string(kDataDir) + "/");
   engine::SettingsStore& store = services.store();
   store.setFlushedListener([] { tk_page_store_flushed(kSettingsFile); });
   store.open(kSettingsFile, engine::SettingsStore::Journal::Rollback);

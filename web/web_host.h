@@ -1,7 +1,7 @@
 // The browser's host: makes the engine's services the way the desktop host
 // does, but on the page's canvas (SDL drawing through WebGL), with the
 // settings file on the page's lasting storage, the page's device, and
-// sounds that wait for the player's first tap. The page (page/host.js)
+// sounds that wait for the player's first tap. The page (page/*.js)
 // feeds it frames, touches, keys, typing, motion and the page's visibility.
 #pragma once
 #include <SDL.h>
@@ -19,9 +19,6 @@
 #include "web/web_tilt.h"
 
 namespace web {
-
-// Where the page puts the settings file it restored from lasting storage.
-inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 
 class WebHost : public host::AutomationHost {
  public:

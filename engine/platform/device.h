@@ -1,5 +1,5 @@
 // What the game asks of the device: its language, the platform it runs on,
-// opening an address in the system's browser, a message box, and ending the
+// opening an address in the system's browser, a message box, a buzz, and ending the
 // application. The backend (engine/backend/device_backend.h) is the host's;
 // the default one suits a desktop session.
 #pragma once
@@ -19,6 +19,7 @@ class Device {
   static bool openURL(const std::string& url);
   static void endApplication();
   static void showMessage(const std::string& title, const std::string& text);
+  static void vibrate(int milliseconds);
 
   // Replaces the current services' backend; null restores the desktop one.
   static void setBackend(std::unique_ptr<DeviceBackend> backend);

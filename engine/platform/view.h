@@ -23,6 +23,11 @@ class View {
   // A point in frame pixels (top-left origin, y down) -> design units (bottom-left, y up).
   Vec2 convertFramePointToDesign(const Vec2& pixel) const;
   Vec2 convertDesignPointToFrame(const Vec2& design) const;
+  // The smallest box a finger's target has, in frame pixels (0: each
+  // control's own box): a touch screen's host sets it so that small
+  // controls take touches a little around their pictures.
+  void setMinimumTouchTarget(float framePixels) { minimumTouchTarget_ = framePixels; }
+  float getMinimumTouchTarget() const { return minimumTouchTarget_; }
 
  private:
   void recompute();
@@ -31,6 +36,7 @@ class View {
   Size visibleSize_{720, 1280};
   ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
   float scale_ = 1;
+  float minimumTouchTarget_ = 0;
 };
 
 }  // namespace engine

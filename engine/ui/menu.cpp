@@ -1,5 +1,7 @@
 #include "engine/ui/menu.h"
 
+#include <cmath>
+
 #include "engine/core/create.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
@@ -48,7 +50,22 @@ MenuItem* Menu::itemForTouch(const Touch& touch) const {
         canTakeTouchAt(item, touch.location))
       return item;
   }
-  return nullptr;
+  // Beside every picture: the item whose finger-sized target holds the
+  // point, the nearest middle first.
+  MenuItem* nearest = nullptr;
+  float nearestDistance = 0;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* item = dynamic_cast<MenuItem*>(*it);
+    if (!item || !item->isEnabled()) continue;
+    const Rect target = touchTargetInWorld(this, item->rect());
+    if (!target.containsPoint(touch.location) || !canTakeTouchAt(item, touch.location)) continue;
+    const float distance = std::hypot(touch.location.x - target.midX(), touch.location.y - target.midY());
+    if (!nearest || distance < nearestDistance) {
+      nearest = item;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
 }
 
 bool Menu::onTouchBegan(const Touch& touch) {

@@ -189,7 +189,7 @@ void TextField::placeLabel() {
 
 bool TextField::containsWorldPoint(const Vec2& worldPoint) const {
   const Size& size = getContentSize();
-  return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+  return touchTargetInWorld(this, Rect(0, 0, size.width, size.height)).containsPoint(worldPoint);
 }
 
 bool TextField::onTouchBegan(const Touch& touch) {

@@ -1,5 +1,8 @@
 #include "engine/ui/touch_rules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/ui/scroll_view.h"
@@ -10,6 +13,16 @@ bool isShownOnScreen(const Node* node) {
   for (const Node* n = node; n; n = n->getParent())
     if (!n->isVisible()) return false;
   return node != nullptr;
+}
+
+Rect touchTargetInWorld(const Node* space, const Rect& box) {
+  const Vec2 a = space->convertToWorldSpace(box.origin);
+  const Vec2 b = space->convertToWorldSpace(Vec2(box.maxX(), box.maxY()));
+  const View& view = Director::shared().getView();
+  const float least = view.getScale() > 0 ? view.getMinimumTouchTarget() / view.getScale() : 0;
+  const float width = std::max(std::abs(b.x - a.x), least);
+  const float height = std::max(std::abs(b.y - a.y), least);
+  return Rect((a.x + b.x - width) / 2, (a.y + b.y - height) / 2, width, height);
 }
 
 bool canTakeTouchAt(const Node* node, const Vec2& worldPoint) {

@@ -11,6 +11,9 @@ class Node;
 bool isShownOnScreen(const Node* node);
 // The point is in window coordinates.
 bool canTakeTouchAt(const Node* node, const Vec2& worldPoint);
+// A box in a node's space as a finger's target in window coordinates:
+// grown about its middle to the view's minimum touch target where smaller.
+Rect touchTargetInWorld(const Node* space, const Rect& box);
 
 // A swallowing touch listener bound to a control, calling its handlers
 // (moved and cancelled may be null), registered with scene-graph priority.

@@ -97,4 +97,10 @@ std::vector<std::string> picturesToPreload(const std::string& layerName) {
   return pictures;
 }
 
+std::vector<std::string> picturesOfFirstScreen() {
+  std::vector<std::string> pictures = picturesOfScreen("mensekiScene");
+  addOnce(pictures, {kLaunchPicture});
+  return pictures;
+}
+
 }  // namespace tindrakel

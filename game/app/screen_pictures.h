@@ -19,4 +19,12 @@ std::vector<std::string> screensAfter(const std::string& layerName);
 // of every screen after it, each once.
 std::vector<std::string> picturesToPreload(const std::string& layerName);
 
+// The picture a platform that has one (Android) shows over the first
+// screen while it starts.
+inline constexpr const char* kLaunchPicture = "launch.png";
+// Everything the first screen can show before the player's first tap: its
+// own pictures, its dialogs' and the launch picture. A host that fetches
+// pictures (the web page) has these before the game starts.
+std::vector<std::string> picturesOfFirstScreen();
+
 }  // namespace tindrakel

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/audio_engine.h"
+#include "engine/platform/device.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
@@ -102,6 +103,10 @@ void TindrakelManager::init() {
 void TindrakelManager::playSound(const std::string& name) {
   if (!soundOnFlag) return;
   engine::AudioEngine::play2d(name + SOUND_FILE_EXTENSION, false, 1.0f);
+}
+
+void TindrakelManager::vibrate(int milliseconds) {
+  if (soundOnFlag) engine::Device::vibrate(milliseconds);
 }
 
 void TindrakelManager::receiveInterrupt() {

@@ -18,6 +18,8 @@ class TindrakelManager final {
 
   // Plays name + ".ogg" once when sound is on; never fails its caller.
   void playSound(const std::string& name);
+  // A buzz of the phone with a sound: both stay off when the sound is off.
+  void vibrate(int milliseconds);
   // The host paused the app: the shown screen pauses what it runs (during
   // a slide, the screen coming in does), or the title starts when no
   // screen is there.

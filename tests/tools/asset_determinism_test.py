@@ -49,8 +49,8 @@ class DeterminismTest(unittest.TestCase):
             self.assertEqual([r.wait() for r in runs], [0, 0])
             names = files(a)
             self.assertEqual(names, files(b))
-            # the pictures and sheets above, the sound and the three icons
-            self.assertEqual(len(names), 2 * 5 + 1 + 3)
+            # the pictures and sheets above, the sound and the four icons
+            self.assertEqual(len(names), 2 * 5 + 1 + 4)
             _same, differ, errors = filecmp.cmpfiles(a, b, names, shallow=False)
             self.assertEqual(differ + errors, [])
 

@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const s = require('./support');
 
-const G = 9.80665;
+const { G } = s;
 
 const TO_SETUP = `
   wait 1
@@ -32,44 +32,6 @@ const TO_PLAY = `
   tap okMenu/#0
   wait 6.2
   expect-scene mainScene`;
-
-// The phone's accelerometer as DevTools emulates it: devicemotion events
-// with accelerationIncludingGravity in m/s², as Android's Chrome reports
-// them (lying flat: z = +g). Resolves once the page has the sample.
-async function emulateMotion(page, x, y, z) {
-  if (!page.sensor) {
-    page.sensor = await page.createCDPSession();
-    await page.sensor.send('Emulation.setSensorOverrideEnabled',
-      { enabled: true, type: 'accelerometer', metadata: { available: true } });
-  }
-  const arrived = page.evaluate((want) => new Promise((resolve) => {
-    const listener = (event) => {
-      const a = event.accelerationIncludingGravity;
-      // Chrome rounds the readings to 0.1 m/s² (against fingerprinting).
-      if (Math.max(Math.abs(a.x - want[0]), Math.abs(a.y - want[1]), Math.abs(a.z - want[2])) > 0.051) return;
-      window.removeEventListener('devicemotion', listener);
-      // The page hands the sample to the game in its own listener, after this one.
-      setTimeout(resolve, 0);
-    };
-    window.addEventListener('devicemotion', listener);
-  }), [x, y, z]);
-  await page.sensor.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x, y, z } } });
-  await arrived;
-}
-
-// Tilted by an angle (radians) about the phone's axes, as the standard's
-// devicemotion reports it: right edge down gives x < 0, top edge down y < 0.
-function standardReading(rightEdgeDown, topEdgeDown) {
-  return [-G * Math.sin(rightEdgeDown), -G * Math.sin(topEdgeDown),
-    G * Math.cos(rightEdgeDown) * Math.cos(topEdgeDown)];
-}
-
-function ballOf(sceneDump) {
-  const area = s.findNode(sceneDump, 'playAreaSprt');
-  const ball = s.nodes(area).find((node) => /^ball_[a-z]\.png$/.test(node.frame || ''));
-  assert.ok(ball, 'a ball in the play area');
-  return { x: ball.x + ball.width / 2, y: ball.y + ball.height / 2, area };
-}
 
 function shownFrames(node) {
   return s.nodes(node).filter((n) => n.visible && n.frame).map((n) => n.frame);
@@ -118,23 +80,23 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
 
   await t.test('a mission rolled by tilting: downhill, then completed', async () => {
     await s.commands(page, TO_PLAY);
-    const start = ballOf(await s.dump(page));
+    const start = s.ballOf(await s.dump(page));
     // Right edge down: the ball rolls right.
-    await emulateMotion(page, ...standardReading(0.12, 0));
+    await s.emulateMotion(page, ...s.standardReading(0.12, 0));
     await s.command(page, 'wait 0.4');
-    const right = ballOf(await s.dump(page));
+    const right = s.ballOf(await s.dump(page));
     assert.ok(right.x > start.x + 5, `rolled right: ${start.x} -> ${right.x}`);
     assert.ok(Math.abs(right.y - start.y) < 3, 'and not up or down');
     // Top edge down: the ball rolls up the screen.
-    await emulateMotion(page, ...standardReading(0, 0.12));
+    await s.emulateMotion(page, ...s.standardReading(0, 0.12));
     await s.command(page, 'wait 0.4');
-    const up = ballOf(await s.dump(page));
+    const up = s.ballOf(await s.dump(page));
     assert.ok(up.y > right.y + 5, `rolled up: ${right.y} -> ${up.y}`);
     await page.waitForFunction(() => window.tindrakel.motionConvention() !== 0);
     assert.equal(await page.evaluate(() => window.tindrakel.motionConvention()), 1, 'the standard sign was read');
-    await emulateMotion(page, ...standardReading(-0.12, -0.12));
+    await s.emulateMotion(page, ...s.standardReading(-0.12, -0.12));
     await s.command(page, 'wait 0.4');
-    await emulateMotion(page, 0, 0, G);
+    await s.emulateMotion(page, 0, 0, G);
     await s.commands(page, `
       tap mainMenu/#0
       tap mainMenu/#0
@@ -147,14 +109,14 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
       tap okMenu/#0
       wait 6.2
       expect-scene mainScene`);
-    await emulateMotion(page, ...standardReading(Math.PI / 3, 0));
+    await s.emulateMotion(page, ...s.standardReading(Math.PI / 3, 0));
     await s.command(page, 'wait 1.5');
     const burst = await s.dump(page);
     const frames = shownFrames(s.findNode(burst, 'playAreaSprt'));
     assert.ok(frames.includes('04play_failed.png') && frames.includes('04play_bomb.png'), frames.join(' '));
-    const ball = ballOf(burst);
+    const ball = s.ballOf(burst);
     assert.ok(ball.x >= ball.area.width - 16 - 30, 'at the right-hand wall');
-    await emulateMotion(page, 0, 0, G);
+    await s.emulateMotion(page, 0, 0, G);
     await s.commands(page, `
       tap mainMenu/#0
       wait 0.6
@@ -200,6 +162,74 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
   });
 });
 
+test('a burst buzzes the phone where it can, and not with the sound off', async (t) => {
+  const server = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  // The path of a named node below the scene's layer: names, or #index
+  // for a node without one.
+  const pathTo = (sceneDump, name) => {
+    const walk = (node, trail) => {
+      for (const [i, child] of (node.children || []).entries()) {
+        const step = [...trail, child.name || `#${i}`];
+        if (child.name === name) return step;
+        const found = walk(child, step);
+        if (found) return found;
+      }
+      return null;
+    };
+    return walk(s.layerOf(sceneDump), []).join('/');
+  };
+  for (const [sound, buzzes] of [['on', [200]], ['off', []]]) {
+    const game = await s.openGame(browser, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
+    t.after(() => game.close().catch(() => {}));
+    // Headless chromium has no vibrator: the page's buzzes are counted.
+    await game.evaluate(() => {
+      window.tkBuzzes = [];
+      navigator.vibrate = (pattern) => { window.tkBuzzes.push(pattern); return true; };
+    });
+    const [agree, toPlay] = TO_SETUP.split('expect-scene titleScene');
+    await s.commands(game, `${agree}expect-scene titleScene`);
+    if (sound === 'off') {
+      await s.commands(game, 'tap titleMenu/#1\nwait 0.6\nexpect-scene settingScene');
+      await s.command(game, `tap ${pathTo(await s.dump(game), 'settingMenu')}/#0`);
+      await s.commands(game, 'tap backMenu/#0\nwait 0.6\nexpect-scene titleScene');
+      assert.equal((await s.store(game)).KEY_SOUND_ON_FLAG, false, 'the sound is off');
+    }
+    await s.commands(game, `${toPlay}${TO_PLAY}`);
+    await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
+    await s.command(game, 'wait 1.5');
+    const frames = shownFrames(s.findNode(await s.dump(game), 'playAreaSprt'));
+    assert.ok(frames.includes('04play_failed.png'), `sound ${sound}: burst`);
+    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), buzzes, `sound ${sound}`);
+    await game.close();
+  }
+});
+
+test('text being composed by an input method shows in the field as it is typed', async (t) => {
+  const server = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  const page = await s.openGame(browser, server.url, { headless: 1, lang: 'ja', sw: 0 });
+  await s.commands(page, TO_SETUP);
+  await s.command(page, 'tap #4/editBaseSprt/#0');
+  for (let i = 0; i < 10; i += 1) await page.keyboard.press('Backspace');
+  const cdp = await page.createCDPSession();
+  const fieldText = async () => s.nodes((await s.dump(page)).tree).filter((n) => n.type === 'TextField').map((n) => n.text);
+  for (const composing of ['ひ', 'ひよ', 'ひよこ']) {
+    await cdp.send('Input.imeSetComposition', { text: composing, selectionStart: composing.length, selectionEnd: composing.length });
+    assert.deepEqual(await fieldText(page), [composing], 'shown while composing');
+  }
+  await cdp.send('Input.insertText', { text: 'ひよこ' });
+  assert.deepEqual(await fieldText(page), ['ひよこ'], 'the final text once');
+});
+
 test('a browser with the other sign convention (iOS) rolls the ball downhill too', async (t) => {
   const server = await s.serveSite();
   const browser = await s.launchBrowser();
@@ -212,13 +242,13 @@ test('a browser with the other sign convention (iOS) rolls the ball downhill too
   await s.commands(page, TO_SETUP + TO_PLAY);
   const inverted = (reading) => reading.map((v) => -v);
   // Held face up, looking at it: the first samples decide.
-  await emulateMotion(page, ...inverted(standardReading(0, 0.3)));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0, 0.3)));
   await page.waitForFunction(() => window.tindrakel.motionConvention() !== 0);
   assert.equal(await page.evaluate(() => window.tindrakel.motionConvention()), -1);
-  await emulateMotion(page, ...inverted(standardReading(0, 0)));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0, 0)));
   await s.command(page, 'wait 0.2');
-  const start = ballOf(await s.dump(page));
-  await emulateMotion(page, ...inverted(standardReading(0.12, 0)));
+  const start = s.ballOf(await s.dump(page));
+  await s.emulateMotion(page, ...inverted(s.standardReading(0.12, 0)));
   await s.command(page, 'wait 0.4');
-  assert.ok(ballOf(await s.dump(page)).x > start.x + 5, 'right edge down rolls it right');
+  assert.ok(s.ballOf(await s.dump(page)).x > start.x + 5, 'right edge down rolls it right');
 });

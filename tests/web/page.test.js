@@ -42,6 +42,21 @@ function coverText(page) {
   return page.evaluate(() => (document.getElementById('cover').hidden ? '' : document.getElementById('cover').innerText));
 }
 
+test('the page\'s mirror of the interface is the program\'s: every export, every callback', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, HEADLESS);
+  const { exported, mirrored, callbacks, given } = await page.evaluate(async () => {
+    const mirror = await import('./program.js');
+    return {
+      exported: Object.keys(window.Module).filter((name) => /^_tk_/.test(name)).map((name) => name.slice(1)).sort(),
+      mirrored: [...mirror.EXPORTS].sort(),
+      callbacks: [...mirror.CALLBACKS].sort(),
+      given: Object.keys(window.Module.tindrakelHost).sort(),
+    };
+  });
+  assert.deepEqual(exported, mirrored);
+  assert.deepEqual(given, callbacks);
+});
+
 test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async (t) => {
   const page = await open(t, server.url, { ...HEADLESS, seed: 2 });
   await s.commands(page, `${AGREE}
@@ -143,6 +158,78 @@ test('two tabs: one holds the game, the other says so and takes over when it clo
   await second.close();
 });
 
+test('a tab whose game has ended lets a second one take over at once', { timeout: 90000 }, async (t) => {
+  const first = await open(t, server.url, HEADLESS);
+  // On the title the back key ends the app.
+  await s.commands(first, `${AGREE}\nkey back`);
+  await first.waitForFunction(() => !document.getElementById('cover').hidden, { polling: 100 });
+  const second = await open(t, server.url, HEADLESS);
+  await s.command(second, 'expect-scene mensekiScene');
+  assert.match(await coverText(first), /Thanks for playing/, 'the first tab is still open');
+});
+
+test('the web host asks for no ad consent: the first screen is the game\'s own', { timeout: 90000 }, async (t) => {
+  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0 });
+  t.after(() => page.close().catch(() => {}));
+  await s.command(page, 'wait 2');
+  const first = await s.dump(page);
+  assert.equal(first.scene, 'mensekiScene');
+  assert.ok(!alertShown(first), 'no dialog over the disclaimer');
+  assert.equal(s.findNode(first, 'consentMenu'), null, 'no consent dialog');
+  // A script still may ask (QA): the dialog is the game's, the web only never asks by itself.
+  await s.commands(page, 'host consent\nwait 0.5');
+  assert.ok(s.findNode(await s.dump(page), 'consentMenu'));
+});
+
+// As Chrome offers to install a site that may be installed.
+function offerInstall(page) {
+  return page.evaluate(() => {
+    window.tkPrompted = 0;
+    const offer = new Event('beforeinstallprompt', { cancelable: true });
+    offer.prompt = () => { window.tkPrompted += 1; return Promise.resolve({ outcome: 'accepted' }); };
+    window.dispatchEvent(offer);
+  });
+}
+
+test('the install offer shows on the start and end pages where the browser makes one', { timeout: 90000 }, async (t) => {
+  const cases = [
+    // the page, in the player's language
+    ['start', 'en', /Add to home screen/],
+    ['end', 'ja', /ホーム画面に追加/],
+  ];
+  for (const [when, lang, wording] of cases) {
+    const page = await browser.newPage();
+    t.after(() => page.close().catch(() => {}));
+    await page.goto(`${server.url}?${new URLSearchParams({ lang, sw: 0, ...(when === 'end' ? { headless: 1 } : {}) })}`);
+    if (when === 'start') {
+      await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
+    } else {
+      await s.waitStarted(page);
+      await s.commands(page, `${AGREE}\nkey back`);
+      await page.waitForFunction(() => !document.getElementById('cover').hidden, { polling: 100 });
+    }
+    // Chrome may make its own offer for this site; the test's comes last.
+    await offerInstall(page);
+    assert.match(await page.evaluate(() => document.getElementById('install').hidden ? '' : document.getElementById('install').textContent), wording, when);
+    await page.click('#install');
+    assert.equal(await page.evaluate(() => window.tkPrompted), 1, `${when}: the browser asked`);
+    assert.equal(await page.evaluate(() => document.getElementById('install').hidden), true, `${when}: asked once`);
+    await page.close();
+  }
+});
+
+test('the manifest names the app and its language, and iOS gets an opaque icon', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(s.SITE, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  assert.equal(manifest.lang, 'en');
+  const html = fs.readFileSync(path.join(s.SITE, 'index.html'), 'utf8');
+  const href = /rel="apple-touch-icon" href="([^"]+)"/.exec(html)[1];
+  const icon = s.decodePng(fs.readFileSync(path.join(s.SITE, href)));
+  let transparent = 0;
+  for (let i = 3; i < icon.rgba.length; i += 4) if (icon.rgba[i] < 255) transparent += 1;
+  assert.equal(transparent, 0, `${href}: every pixel opaque`);
+});
+
 test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {
   for (const [cors, offered] of [[true, true], [false, false]]) {
     const versions = await s.versionServer({ version: '9.0', cors });
@@ -165,17 +252,30 @@ test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }
   await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running');
 });
 
+test('started as a player does, the first tap in the game is heard', { timeout: 90000 }, async (t) => {
+  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0, 'consent-status': 2 }, { listen: true });
+  t.after(() => page.close().catch(() => {}));
+  await s.command(page, 'wait 1');
+  assert.equal(await page.evaluate(() => window.tkLoudest), 0, 'silent before a sound');
+  const agree = s.findNode(await s.dump(page), 'mensekiMenu').children[0];
+  await s.tapNode(page, agree);
+  await page.waitForFunction(() => window.tkLoudest > 0.01, { polling: 50, timeout: 10000 })
+    .catch(async (error) => { throw new Error(`${error.message}: loudest ${await page.evaluate(() => window.tkLoudest)}\n${page.lines.join('\n')}`); });
+  await s.command(page, 'expect-scene titleScene');
+});
+
 test('offline, the service worker serves a reload', { timeout: 90000 }, async (t) => {
   const own = await s.serveSite();
   const page = await open(t, own.url, { headless: 1, lang: 'en' });
-  const version = await page.evaluate(async () => (await (await fetch('files.json')).json()).version);
+  const files = await page.evaluate(async () => (await (await fetch('files.json')).json()));
   // Everything this visit used is kept, the later screens' pictures too:
   // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
-  const cache = `tindrakel-${version}`;
-  await page.waitForFunction(async (name) => {
+  const cache = `tindrakel-${files.version}`;
+  const title = files.pictures['1'].rest.find((entry) => entry.file === 'res/title_sprites.png').path;
+  await page.waitForFunction(async (name, paths) => {
     const kept = await caches.open(name);
-    return Boolean(await kept.match('tindrakel.wasm')) && Boolean(await kept.match('assets/res/title_sprites.png'));
-  }, { polling: 200, timeout: 30000 }, cache);
+    return (await Promise.all(paths.map((path) => kept.match(path)))).every(Boolean);
+  }, { polling: 200, timeout: 30000 }, cache, [files.program[0].path, title]);
   const other = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
     .filter((request) => request.url.includes('/res2x/')).length, cache);
   assert.equal(other, 0, 'no 2x picture was fetched');

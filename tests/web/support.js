@@ -23,14 +23,28 @@ function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-// tools/web_serve.py on a free port; resolves to {url, stop()}.
+// tools/web_serve.py on a free port; resolves to {url, requests, stop()}:
+// requests lists what it answered ({method, path, status}, the query
+// left out), for tests that count what crossed the network.
 function serveSite(root = SITE) {
   return new Promise((resolve, reject) => {
     const server = spawn('/usr/bin/python3', [path.join(REPO, 'tools', 'web_serve.py'), '--root', root, '--port', '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
+      { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, TK_WEB_SERVE_LOG: '1' } });
+    const requests = [];
     let output = '';
+    let logged = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`web_serve.py ended (${code}) before it listened`)));
+    server.stderr.on('data', (chunk) => {
+      logged += chunk;
+      const lines = logged.split('\n');
+      logged = lines.pop();
+      for (const line of lines) {
+        const found = /"([A-Z]+) ([^ ?"]*)[^"]*" (\d{3})/.exec(line);
+        if (found) requests.push({ method: found[1], path: found[2], status: Number(found[3]) });
+        else process.stderr.write(`${line}\n`);
+      }
+    });
     server.stdout.on('data', (chunk) => {
       output += chunk;
       const found = /serving (http:\/\/\S+)/.exec(output);
@@ -38,8 +52,9 @@ function serveSite(root = SITE) {
       server.removeAllListeners('exit');
       resolve({
         url: found[1],
+        requests,
         stop: () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
           server.kill('SIGTERM');
           return undefined;
@@ -76,6 +91,8 @@ function localVersionUrl() {
 
 // Opens the game; resolves once it runs. query: the address settings (the
 // version check goes to a local server unless the query names one).
+const PHONE = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
 async function openGame(browser, url, query = {}, { viewport = { width: 360, height: 640, deviceScaleFactor: 2 } } = {}) {
   if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
   const page = await browser.newPage();
@@ -223,6 +240,99 @@ function versionServer({ version, cors }) {
   });
 }
 
+// Listens to the page's audio output from its first load on: every node
+// that plays into the speakers plays into an analyser too, and
+// window.tkLoudest holds the loudest sample it has seen.
+async function listenToSpeakers(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.tkLoudest = 0;
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function connectHeard(target, ...rest) {
+      if (target instanceof AudioDestinationNode) {
+        const analyser = this.context.createAnalyser();
+        analyser.fftSize = 2048;
+        connect.call(this, analyser);
+        const samples = new Float32Array(analyser.fftSize);
+        setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          for (const sample of samples) window.tkLoudest = Math.max(window.tkLoudest, Math.abs(sample));
+        }, 10);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+}
+
+// Opens the game as a player does: the page, then a real tap on its
+// "Tap to play" (no autostart); resolves once the game runs. listen: the
+// speakers heard (listenToSpeakers); prepare(page): before the page loads.
+async function openAsPlayer(browser, url, query = {}, { viewport = PHONE, listen = false, prepare = null } = {}) {
+  if (!('version-url' in query)) query = { ...query, 'version-url': await localVersionUrl() };
+  const page = await browser.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.lines.push(`pageerror: ${error.message}`));
+  await page.setViewport(viewport);
+  if (listen) await listenToSpeakers(page);
+  if (prepare) await prepare(page);
+  await page.goto(`${url}?${new URLSearchParams(query)}`);
+  await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
+  if (viewport.hasTouch) await page.tap('#play');
+  else await page.click('#play');
+  await waitStarted(page);
+  return page;
+}
+
+// Taps a node of the running scene (its box's middle) with a real touch or click.
+async function tapNode(page, node) {
+  const sceneDump = await dump(page);
+  const point = await designToPage(page, sceneDump, node.worldX + node.width / 2, node.worldY + node.height / 2);
+  const touches = await page.evaluate(() => navigator.maxTouchPoints > 0);
+  if (touches) await page.touchscreen.tap(point.x, point.y);
+  else await page.mouse.click(point.x, point.y);
+}
+
+const G = 9.80665;
+
+// The phone's accelerometer as DevTools emulates it: devicemotion events
+// with accelerationIncludingGravity in m/s², as Android's Chrome reports
+// them (lying flat: z = +g). Resolves once the page has the sample.
+async function emulateMotion(page, x, y, z) {
+  if (!page.sensor) {
+    page.sensor = await page.createCDPSession();
+    await page.sensor.send('Emulation.setSensorOverrideEnabled',
+      { enabled: true, type: 'accelerometer', metadata: { available: true } });
+  }
+  const arrived = page.evaluate((want) => new Promise((resolve) => {
+    const listener = (event) => {
+      const a = event.accelerationIncludingGravity;
+      // Chrome rounds the readings to 0.1 m/s² (against fingerprinting).
+      if (Math.max(Math.abs(a.x - want[0]), Math.abs(a.y - want[1]), Math.abs(a.z - want[2])) > 0.051) return;
+      window.removeEventListener('devicemotion', listener);
+      // The page hands the sample to the game in its own listener, after this one.
+      setTimeout(resolve, 0);
+    };
+    window.addEventListener('devicemotion', listener);
+  }), [x, y, z]);
+  await page.sensor.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x, y, z } } });
+  await arrived;
+}
+
+// Tilted by an angle (radians) about the phone's axes, as the standard's
+// devicemotion reports it: right edge down gives x < 0, top edge down y < 0.
+function standardReading(rightEdgeDown, topEdgeDown) {
+  return [-G * Math.sin(rightEdgeDown), -G * Math.sin(topEdgeDown),
+    G * Math.cos(rightEdgeDown) * Math.cos(topEdgeDown)];
+}
+
+// The ball's middle in the play area's units, and the area.
+function ballOf(sceneDump) {
+  const area = findNode(sceneDump, 'playAreaSprt');
+  const ball = nodes(area).find((node) => /^ball_[a-z]\.png$/.test(node.frame || ''));
+  if (!ball) throw new Error('no ball in the play area');
+  return { x: ball.x + ball.width / 2, y: ball.y + ball.height / 2, area };
+}
+
 // From a fresh start to a three-player game's first mission, just after its count-down.
 const TO_PLAY_SCREEN = `
     wait 1
@@ -239,7 +349,8 @@ const TO_PLAY_SCREEN = `
 `;
 
 module.exports = {
-  TO_PLAY_SCREEN,
+  TO_PLAY_SCREEN, PHONE,
+  openAsPlayer, listenToSpeakers, tapNode, G, emulateMotion, standardReading, ballOf,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
   REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
 };

@@ -1,7 +1,8 @@
 """The app icon: the walled play area with a ball and its aura, on paper.
 The web page's manifest and a phone's home screen take it at 192 and 512
-pixels and as a maskable 512; a desktop's menu takes it at the sizes of the
-hicolor icon theme."""
+pixels, as a maskable 512, and as iOS's home-screen icon (180 pixels, opaque
+to its corners: iOS rounds them itself and would show transparent ones
+black); a desktop's menu takes it at the sizes of the hicolor icon theme."""
 
 import os
 import shutil
@@ -12,7 +13,8 @@ from .painters.brand import ball_at
 from .palette import FLOOR, INK, PAPER
 
 ICON_UNITS = 96
-ICONS = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True))
+ICONS = (("icon-192.png", 192, False), ("icon-512.png", 512, False), ("icon-maskable-512.png", 512, True),
+         ("apple-touch-icon.png", 180, True))
 DESKTOP_ICON_SIZES = (48, 64, 128, 256, 512)
 
 

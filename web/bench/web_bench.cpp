@@ -17,12 +17,8 @@
 #include "bench/support/alloc_counter.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
+#include "web/page_interface.h"
 
-extern "C" {
-// web/main.cpp: the page's frame and motion sample.
-int tk_frame(double dt);
-void tk_motion(double x, double y, double z);
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "game/app/consent_helper.h"
 #include "game/app/constants.h"
+#include "game/app/screen_pictures.h"
 #include "game/app/tindrakel_manager.h"
 #include "engine/platform/device.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -70,7 +71,7 @@ bool MensekiScene::init() {
   }
 
   if (engine::Device::getTargetPlatform() == engine::TargetPlatform::Android) {
-    setLaunchSprt(engine::Sprite::create("launch.png"));
+    setLaunchSprt(engine::Sprite::create(kLaunchPicture));
     if (getLaunchSprt()) {
       getLaunchSprt()->setAnchorPoint({0.5f, 0.5f});
       getLaunchSprt()->setPosition(window.width / 2, window.height / 2);

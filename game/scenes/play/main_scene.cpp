@@ -20,6 +20,9 @@ constexpr std::array<const char*, 4> kBallNames = {"ball_b", "ball_g", "ball_p",
 constexpr float kWallThickness = 16;
 // The clock's tick in the last seconds: the count-down's step.
 constexpr const char* kTickSound = "button17";
+// The phone's buzz, with the sound: a burst, and a mission completed.
+constexpr int kBurstBuzzMs = 200;
+constexpr int kCompletedBuzzMs = 60;
 constexpr engine::Vec2 kCentreAnchor{0.5f, 0.5f};
 constexpr const char* kPlayAreaName = "playAreaSprt";
 
@@ -256,6 +259,7 @@ void MainScene::failedGame() {
   if (flow.state() == PlayState::TimeOver) {
     showMask("04play_timeover.png");
   } else if (flow.state() == PlayState::Burst) {
+    getTKManager()->vibrate(kBurstBuzzMs);
     showMask("04play_failed.png");
   } else {
     return;
@@ -278,6 +282,7 @@ void MainScene::bottomBtnAction(engine::Ref* /*sender*/) {
   showMask("04play_completed.png");
   effects::springIn(getMaskSprt());
   getTKManager()->playSound("one10");
+  getTKManager()->vibrate(kCompletedBuzzMs);
   setNextButton();
   setEnableButtons(true);
 }

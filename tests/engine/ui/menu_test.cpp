@@ -67,6 +67,33 @@ TEST_F(MenuTest, TheTopMostButtonTakesTheTapAndSwallowsIt) {
   EXPECT_EQ(taps, (std::vector<std::string>{"over", "under"}));
 }
 
+TEST_F(MenuTest, WithAMinimumTouchTargetASmallButtonTakesATapBesideItsPictureTheNearestFirst) {
+  struct Case {
+    float minimum;  // design units
+    Vec2 at;
+    std::vector<std::string> taken;
+  };
+  // "a" shows over y 100..140 and "b" over 160..200, both x 100..180.
+  const Case cases[] = {
+      {0, {140, 95}, {}},         // no minimum: only the pictures take taps
+      {60, {140, 95}, {"a"}},     // a 60-unit target reaches 10 below "a"
+      {60, {140, 85}, {}},        // and no further
+      {60, {140, 148}, {"a"}},    // between the two, the nearer middle
+      {60, {140, 152}, {"b"}},
+      {60, {140, 120}, {"a"}},    // on a picture, as ever
+  };
+  View& view = Director::shared().getView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "minimum " << c.minimum << " at " << c.at.x << "," << c.at.y);
+    freshScene();
+    menuWith(scene, {button("a", {100, 100}), button("b", {100, 160})});
+    view.setMinimumTouchTarget(c.minimum * view.getScale());
+    tapAt(c.at);
+    EXPECT_EQ(taps, c.taken);
+  }
+  view.setMinimumTouchTarget(0);
+}
+
 TEST_F(MenuTest, ATapThatNoButtonCanTakeFallsThroughToTheListenersBelow) {
   struct Case {
     const char* what;

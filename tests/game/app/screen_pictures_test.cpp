@@ -54,7 +54,7 @@ std::set<std::string> everyCachedPicture() {
   for (const char* screen : {"mensekiScene", "titleScene", "howtoScene", "settingScene", "rankingScene",
                                     "howmanyScene", "missionScene", "mainScene", "resultScene"})
     for (const std::string& file : textureFiles(tindrakel::picturesOfScreen(screen))) every.insert(file);
-  every.insert(engine::FileUtils::shared().fullPathForFilename("launch.png"));
+  every.insert(engine::FileUtils::shared().fullPathForFilename(tindrakel::kLaunchPicture));
   return cachedTextureFiles(every);
 }
 

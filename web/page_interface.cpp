@@ -1,9 +1,12 @@
-// The game in the browser. The page (page/host.js) starts it with an
-// argument vector in the desktop program's options (the frame it measured,
-// the language, QA settings from the address), then drives it through the
+// The game in the browser, and its side of the page interface
+// (page_interface.h). The page (page/*.js) starts it with an argument
+// vector in the desktop program's options (the frame it measured, the
+// language, QA settings from the address), then drives it through the
 // functions below: a frame per animation frame, and the player's touches,
 // keys, typing and motion as they come. With --headless only automation
 // commands step the frames, on a virtual clock.
+#include "web/page_interface.h"
+
 #include <emscripten.h>
 #include <zlib.h>
 
@@ -15,24 +18,32 @@
 #include <string_view>
 #include <vector>
 
-#include "host/automation.h"
-#include "host/game_hooks.h"
-#include "host/options.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
 #include "game/app/screen_setup.h"
+#include "host/automation.h"
+#include "host/game_hooks.h"
+#include "host/options.h"
 #include "web/motion_reading.h"
 #include "web/web_automation.h"
 #include "web/web_host.h"
 
-namespace {
-
 // The page's hidden text box follows the focused text field, so a phone
 // shows its keyboard (and input method) over it. Frame pixels; active 0 hides it.
-EM_JS(void, tk_page_text_field, (int active, double x, double y, double width, double height, const char* text), {
-  Module.tindrakelHost.textField(active, x, y, width, height, UTF8ToString(text));
-});
+EM_JS(void, tk_page_text_field,
+      (int active, double x, double y, double width, double height, const char* text),
+      { Module.tindrakelHost.textField(active, x, y, width, height, UTF8ToString(text)); });
+
+// The page keeps the file in IndexedDB (page/persistence.js); a flush during
+// a save is saved again right after it, never lost.
+EM_JS(void, tk_page_store_flushed, (const char* path),
+      { Module.tindrakelHost.storeFlushed(UTF8ToString(path)); });
+
+// The phone buzzes where the browser can (navigator.vibrate).
+EM_JS(void, tk_page_vibrate, (int milliseconds), { Module.tindrakelHost.vibrate(milliseconds); });
+
+namespace {
 
 struct Session {
   Session(const host::Options& options, web::MotionReading::Convention motion)
@@ -151,7 +162,8 @@ EMSCRIPTEN_KEEPALIVE void tk_touch(int phase, double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE void tk_key(int key, int down) {
   if (!session) return;
-  const engine::KeyCode code = static_cast<Key>(key) == Key::Back ? engine::KeyCode::Back : engine::KeyCode::Enter;
+  const engine::KeyCode code =
+      static_cast<Key>(key) == Key::Back ? engine::KeyCode::Back : engine::KeyCode::Enter;
   if (down)
     session->host.input().keyPressed(code);
   else
@@ -201,12 +213,18 @@ EMSCRIPTEN_KEEPALIVE void tk_visibility(int hidden) {
   }
 }
 
+// The smallest target a finger gets (a phone's 44 points, in frame pixels):
+// small controls take touches a little around their pictures.
+EMSCRIPTEN_KEEPALIVE void tk_touch_target(double framePixels) {
+  if (session) engine::Director::shared().getView().setMinimumTouchTarget(static_cast<float>(framePixels));
+}
+
 EMSCRIPTEN_KEEPALIVE void tk_unlock_audio() {
   if (session) session->host.audio().unlock();
 }
 
 // One automation line; the answer is the page's to free.
-EMSCRIPTEN_KEEPALIVE char* tk_command(const char* line) {
+TK_PAGE_WAITS EMSCRIPTEN_KEEPALIVE char* tk_command(const char* line) {
   if (!session) return copyForPage("error: the game is not running");
   web::CommandLine read = web::readCommandLine(session->host, line);
   std::string answer = read.answered ? read.answer : web::answerOf(session->automation.run(read.command));
