@@ -43,6 +43,7 @@ class ControlsOverlay final : public engine::Renderer {
     focus_ = box;
     focusSeconds_ = seconds;
   }
+  const std::optional<engine::Rect>& focus() const { return focus_; }
 
   void beginFrame() override { window_.beginFrame(); }
   void endFrame() override;

@@ -13,7 +13,6 @@
 #include <random>
 #include <vector>
 
-#include "host/host_device.h"
 #include "desktop/window_icon.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -22,8 +21,8 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
-#include "host/host_device.h"
 #include "host/frame_capture.h"
+#include "host/host_device.h"
 
 namespace desktop {
 namespace {
@@ -160,8 +159,8 @@ DesktopHost::OpenResult DesktopHost::open(std::string& error) {
 void DesktopHost::openEngineServices() {
   engine::EngineServices::Setup setup;
   setup.resourceRoot = options_.assetsDir;
-  setup.device = host::makeHostDevice(options_.language.value_or(host::languageFromEnvironment()), options_.platform,
-                                   options_.headless);
+  setup.device = host::makeHostDevice(options_.language.value_or(host::languageFromEnvironment()),
+                                      options_.platform, options_.headless);
   // Headless runs are silent but still decode and mix every sound.
   if (options_.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   setup.audio = std::make_unique<engine::SdlAudioBackend>();
@@ -315,8 +314,17 @@ bool DesktopHost::isFullscreen() const {
 void DesktopHost::toggleFullscreen() {
   if (!window_) return;
   rememberPlacement();
-  if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  const bool leaving = isFullscreen();
+  if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
+    return;
+  }
+  // With no window manager nothing gives the window its old place back: it
+  // would stay screen-sized, and be kept so for the next run.
+  if (leaving) {
+    SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  }
 }
 
 void DesktopHost::setSwayOn(bool on) {

@@ -1,7 +1,10 @@
 #include "desktop/window_loop.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "desktop/focus_move.h"
 #include "desktop/focus_ring.h"
 #include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
@@ -53,6 +56,11 @@ class WindowLoop final : private host::TiltSampler {
   void followTextField();
   void updateGauge(double dt);
   void updateFocus();
+  // The button Return presses: the one the keys moved to while it is still
+  // shown, else the screen's main button.
+  engine::Node* focusedButton() const;
+  void stepFocus(FocusStep step);
+  bool stepFocusByKey(SDL_Keycode key, Uint16 modifiers);
   engine::Vec2 toDesign(int x, int y) const;
   engine::Size windowSize() const;
 
@@ -65,6 +73,8 @@ class WindowLoop final : private host::TiltSampler {
   engine::TextField* typingInto_ = nullptr;
   // Keys were pressed since the last click: the main button shows its ring.
   bool keyboardInUse_ = false;
+  // Where Tab or an arrow moved the focus; null: on the main button.
+  engine::Node* focused_ = nullptr;
 };
 
 engine::Size WindowLoop::windowSize() const {
@@ -154,14 +164,64 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
         host_.toggleFullscreen();
         break;
       }
-      // Typing, Return ends the name; else it presses the screen's main button.
-      if (!engine::TextField::focused()) tap(host_.hooks().primaryButton());
+      // Typing, Return ends the name; else it presses the focused button.
+      if (!engine::TextField::focused()) tap(focusedButton());
       input_.keyPressed(engine::KeyCode::Enter);
       break;
     default:
+      if (stepFocusByKey(event.keysym.sym, event.keysym.mod)) break;
       if (!repeat && !engine::TextField::focused()) chooseHeadCount(event.keysym.sym);
       break;
   }
+}
+
+// Tab and Shift+Tab go round the buttons; the arrows go that way, where
+// they tilt nothing (a screen with no play area). Not while typing.
+bool WindowLoop::stepFocusByKey(SDL_Keycode key, Uint16 modifiers) {
+  if (engine::TextField::focused()) return false;
+  const bool arrows = !host_.hooks().playArea();
+  switch (key) {
+    case SDLK_TAB:
+      stepFocus((modifiers & KMOD_SHIFT) ? FocusStep::Previous : FocusStep::Next);
+      return true;
+    case SDLK_UP:
+      if (arrows) stepFocus(FocusStep::Up);
+      return arrows;
+    case SDLK_DOWN:
+      if (arrows) stepFocus(FocusStep::Down);
+      return arrows;
+    case SDLK_LEFT:
+      if (arrows) stepFocus(FocusStep::Left);
+      return arrows;
+    case SDLK_RIGHT:
+      if (arrows) stepFocus(FocusStep::Right);
+      return arrows;
+    default:
+      return false;
+  }
+}
+
+// From the ringed button: the first step moves off the main button.
+void WindowLoop::stepFocus(FocusStep step) {
+  const std::vector<engine::Node*> buttons = host_.hooks().buttons();
+  const engine::Node* from = focusedButton();
+  std::optional<size_t> index;
+  std::vector<engine::Rect> boxes;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (buttons[i] == from) index = i;
+    boxes.push_back(worldBoxOf(*buttons[i]));
+  }
+  const std::optional<size_t> to = moveFocus(boxes, index, step);
+  focused_ = to ? buttons[*to] : nullptr;
+}
+
+engine::Node* WindowLoop::focusedButton() const {
+  if (focused_) {
+    // Only compared, never followed, until found among today's buttons.
+    const std::vector<engine::Node*> buttons = host_.hooks().buttons();
+    if (std::find(buttons.begin(), buttons.end(), focused_) != buttons.end()) return focused_;
+  }
+  return host_.hooks().primaryButton();
 }
 
 // The digit keys, on the row or the keypad, choose the set-up's head-count.
@@ -238,6 +298,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       keyboardInUse_ = false;
+      focused_ = nullptr;
       if (event.button.button == SDL_BUTTON_LEFT) input_.touchBegan(toDesign(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
@@ -296,8 +357,10 @@ void WindowLoop::updateGauge(double dt) {
 // The ring marks the button Return presses: a dialog's always, a screen's
 // while the keyboard is in use.
 void WindowLoop::updateFocus() {
+  // A button gone from the screen lets the focus fall back to the main one.
+  if (focused_ && focusedButton() != focused_) focused_ = nullptr;
   if (!host_.controls()) return;
-  engine::Node* button = engine::TextField::focused() ? nullptr : host_.hooks().primaryButton();
+  engine::Node* button = engine::TextField::focused() ? nullptr : focusedButton();
   const engine::Node* menu = button ? button->getParent() : nullptr;
   const bool onDialog = menu && (menu->getName() == "alertMenu" || menu->getName() == "consentMenu");
   if (!button || !(onDialog || keyboardInUse_)) {

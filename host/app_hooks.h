@@ -2,6 +2,7 @@
 // game_hooks.h), or a test's own scene. Every call is on the main thread.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/math/geometry.h"
 #include "engine/platform/application.h"
@@ -38,6 +39,9 @@ class AppHooks {
   virtual std::optional<SwayChallenge> swayChallenge() const { return std::nullopt; }
   // The shown screen's main button, which Return presses; null: none.
   virtual engine::Node* primaryButton() const { return nullptr; }
+  // The buttons the keys move the focus between (Tab, and the arrows where
+  // nothing tilts), in their order; none: the keys move no focus.
+  virtual std::vector<engine::Node*> buttons() const { return {}; }
   // After the engine dropped its scenes: destroy the application.
   virtual void end() = 0;
 };

@@ -49,6 +49,11 @@ bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
 
 engine::Node* GameHooks::primaryButton() const { return tindrakel::primaryButtonOf(shownLayer()); }
 
+std::vector<engine::Node*> GameHooks::buttons() const {
+  const std::vector<engine::MenuItem*> items = tindrakel::buttonsOf(shownLayer());
+  return {items.begin(), items.end()};
+}
+
 std::optional<engine::Rect> GameHooks::playArea() const { return tindrakel::playAreaOf(shownLayer()); }
 
 std::optional<SwayChallenge> GameHooks::swayChallenge() const {

@@ -16,21 +16,21 @@ constexpr const char* kConsentMenuName = "consentMenu";
 // A shown message box or consent dialog anywhere below the node, and its
 // safe choice through `button`: a question's cancel, a message's one
 // button, the consent dialog's refusal (its first button).
-bool findDialog(engine::Node* node, engine::MenuItem*& button) {
+engine::Node* findDialog(engine::Node* node, engine::MenuItem*& button) {
   for (engine::Node* child : node->getChildren()) {
     if (!child->isVisible()) continue;
     if (auto* alert = dynamic_cast<AlertLayer*>(child)) {
       button = alert->getCancelBtn() ? alert->getCancelBtn() : alert->getOkBtn();
-      return true;
+      return alert;
     }
     if (child->getName() == kConsentMenuName) {
       button = child->getChildren().empty() ? nullptr
                                             : dynamic_cast<engine::MenuItem*>(child->getChildren().front());
-      return true;
+      return child;
     }
-    if (findDialog(child, button)) return true;
+    if (engine::Node* dialog = findDialog(child, button)) return dialog;
   }
-  return false;
+  return nullptr;
 }
 
 // The button, when it can be pressed: enabled, and shown as part of the screen.
@@ -39,6 +39,18 @@ engine::MenuItem* pressable(engine::MenuItem* item, const engine::Node* layer) {
   for (const engine::Node* n = item; n; n = n->getParent())
     if (n == layer) return item;
   return nullptr;
+}
+
+// Every shown button below the node, in the order the screen made them.
+void collectButtons(engine::Node* node, const engine::Node* layer, std::vector<engine::MenuItem*>& buttons) {
+  for (engine::Node* child : node->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
+      if (pressable(item, layer)) buttons.push_back(item);
+      continue;
+    }
+    collectButtons(child, layer, buttons);
+  }
 }
 
 // SplitMix64: a reproducible stream of well-mixed seeds from one number.
@@ -66,6 +78,15 @@ engine::MenuItem* primaryButtonOf(engine::Node* layer) {
   if (findDialog(layer, dialogButton)) return pressable(dialogButton, layer);
   const auto* screen = dynamic_cast<const SceneBase*>(layer);
   return screen ? pressable(screen->primaryButton(), layer) : nullptr;
+}
+
+std::vector<engine::MenuItem*> buttonsOf(engine::Node* layer) {
+  std::vector<engine::MenuItem*> buttons;
+  if (!layer) return buttons;
+  engine::MenuItem* safeChoice = nullptr;
+  engine::Node* dialog = findDialog(layer, safeChoice);
+  collectButtons(dialog ? dialog : layer, layer, buttons);
+  return buttons;
 }
 
 std::optional<engine::Rect> playAreaOf(const engine::Node* layer) {

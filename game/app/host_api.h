@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/geometry.h"
 
@@ -27,6 +28,10 @@ void useVersionUrl(const std::string& url);
 // the ad-consent dialog's refusal); else the screen's primary button. Only
 // while the button is enabled and shown; null otherwise.
 engine::MenuItem* primaryButtonOf(engine::Node* layer);
+// The buttons the host's keys move the focus between on that screen: on a
+// shown dialog its own, else the screen's; each enabled and shown, in the
+// order the screen made them.
+std::vector<engine::MenuItem*> buttonsOf(engine::Node* layer);
 // Where the ball rolls on that screen, in window design units; none where
 // the screen has no play area.
 std::optional<engine::Rect> playAreaOf(const engine::Node* layer);

@@ -51,6 +51,14 @@ TEST_F(WindowBasicsTest, PlaceSizeAndFullScreenAreKeptForTheNextRun) {
   EXPECT_EQ((std::vector<int>{kept->x, kept->y, kept->width, kept->height}),
             (std::vector<int>{30, 40, 400, 700}));
   EXPECT_TRUE(kept->fullscreen);
+  // Out of full screen, the window is back where it was, and kept so.
+  pushKey(SDLK_F11);
+  runLoopFor(0.1);
+  openHost();
+  SDL_GetWindowPosition(host->window(), &x, &y);
+  SDL_GetWindowSize(host->window(), &width, &height);
+  EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{30, 40, 400, 700}));
+  EXPECT_FALSE(host->isFullscreen());
   // Beside the settings file, not in the game's store.
   EXPECT_EQ(std::filesystem::path(desktop::placementFile(options.dataDir)).parent_path(),
             std::filesystem::path(options.dataDir));
@@ -71,7 +79,8 @@ TEST_F(WindowBasicsTest, AFreshInstallShowsTheControlsAndF1ShowsAndHidesThem) {
   auto bottomLeftIsPaper = [&] {
     const std::vector<uint8_t> frame = shownFrame(*host);
     const size_t lastRow = frame.size() - static_cast<size_t>(host->renderer()->frameWidth()) * 4;
-    return frame.size() >= 4 && frame[lastRow] == 246 && frame[lastRow + 1] == 235 && frame[lastRow + 2] == 217;
+    return frame.size() >= 4 && frame[lastRow] == 246 && frame[lastRow + 1] == 235 &&
+           frame[lastRow + 2] == 217;
   };
   auto topLeftIsPaper = [&] {
     const std::vector<uint8_t> frame = shownFrame(*host);

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "desktop/focus_ring.h"
 #include "desktop/tilt_input.h"
-#include "host/tilt_shape.h"
 #include "engine/ui/scroll_view.h"
+#include "host/tilt_shape.h"
 #include "tests/support/desktop/window_fixture.h"
 
 namespace e2e {
@@ -45,6 +46,54 @@ TEST_F(WindowLoopTest, ClicksKeysAndTypingReachTheGame) {
   pushQuit();
   EXPECT_EQ(desktop::runWindowLoop(*host), host::kExitOk);
   EXPECT_EQ(statusText(), "taps 1, toggle 1, key enter, typed h");
+}
+
+TEST_F(WindowLoopTest, TabAndTheArrowsMoveTheRingAndReturnPressesTheRingedButton) {
+  std::string reason;
+  engine::Node* play = host::findVisibleNode("demoMenu/playBtn", reason);
+  engine::Node* toggle = host::findVisibleNode("demoMenu/soundToggle", reason);
+  ASSERT_TRUE(play && toggle);
+  struct Step {
+    std::vector<std::pair<SDL_Keycode, Uint16>> keys;
+    const char* status;
+    engine::Node* ringed;
+    const char* what;
+  };
+  // Each run of the loop starts with the ring on the main button (the demo has none).
+  const SDL_Keycode tab = SDLK_TAB, right = SDLK_RIGHT, enter = SDLK_RETURN;
+  const Step steps[] = {
+      {{{tab, KMOD_NONE}}, "taps 0, toggle 0, key none, typed ", play, "the first Tab rings the first"},
+      {{{tab, KMOD_NONE}, {tab, KMOD_NONE}, {enter, KMOD_NONE}},
+       "taps 0, toggle 1, key enter, typed ",
+       toggle,
+       "the second the next; Return presses it"},
+      {{{tab, KMOD_NONE}, {tab, KMOD_NONE}, {tab, KMOD_LSHIFT}, {enter, KMOD_NONE}},
+       "taps 1, toggle 1, key enter, typed ",
+       play,
+       "Shift+Tab goes back"},
+      {{{tab, KMOD_NONE}, {right, KMOD_NONE}, {enter, KMOD_NONE}},
+       "taps 1, toggle 0, key enter, typed ",
+       toggle,
+       "with nothing to tilt, an arrow goes that way"},
+      {{{tab, KMOD_NONE}, {right, KMOD_NONE}, {right, KMOD_NONE}},
+       "taps 1, toggle 0, key enter, typed ",
+       toggle,
+       "nothing further right: it stays"},
+  };
+  for (const Step& step : steps) {
+    for (const auto& [key, modifiers] : step.keys) pushKey(key, modifiers);
+    runLoopFor(0.1);  // frames after the keys: the ring follows
+    EXPECT_EQ(statusText(), step.status) << step.what;
+    ASSERT_TRUE(host->controls()->focus()) << step.what;
+    EXPECT_EQ(*host->controls()->focus(), desktop::worldBoxOf(*step.ringed)) << step.what;
+  }
+  // A click hands the buttons back to the mouse: Return presses no ringed button.
+  pushKey(SDLK_TAB);
+  pushClick({1, 1});
+  pushKey(SDLK_RETURN);
+  runLoopFor(0.1);
+  EXPECT_EQ(statusText(), "taps 1, toggle 0, key enter, typed ");
+  EXPECT_FALSE(host->controls()->focus());
 }
 
 TEST_F(WindowLoopTest, FocusLossPausesAndMinimisingSendsTheAppToTheBackground) {

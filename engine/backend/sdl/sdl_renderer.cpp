@@ -233,11 +233,16 @@ int SdlRenderer::watchWindow(void* renderer, SDL_Event* event) {
     self->mustShow_ = true;
   } else if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->window_)) {
     switch (event->window.event) {
+      // Uncovered or resized, a window may have lost what it showed (with
+      // no window manager nothing keeps it), and the frame with it.
       case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        self->lost_ = true;
+        self->mustShow_ = true;
+        break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
         self->mustShow_ = true;
         break;
       default:

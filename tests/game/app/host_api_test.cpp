@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/menu_item.h"
+#include "engine/ui/touch_rules.h"
 #include "game/scenes/front/howto_scene.h"
 #include "game/scenes/front/title_scene.h"
 #include "tests/game/scenes/play/play_fixture.h"
 
 namespace {
 
+using tindrakel::buttonsOf;
 using tindrakel::playAreaOf;
 using tindrakel::primaryButtonOf;
 
@@ -56,6 +61,29 @@ TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndAQuesti
   tindrakel::AlertLayer* question = alert();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(primaryButtonOf(runningLayer()), question->getCancelBtn());
+}
+
+TEST_F(HostApiTest, TheKeysMoveAmongTheScreensShownButtonsOrADialogsOwn) {
+  EXPECT_TRUE(buttonsOf(nullptr).empty());
+  startSession(3);
+  runScene(tindrakel::MainScene::createScene());
+  EXPECT_TRUE(buttonsOf(runningLayer()).empty()) << "the buttons are off during the count-down";
+  waitForPlay();
+  const std::vector<engine::MenuItem*> screen = buttonsOf(runningLayer());
+  EXPECT_NE(std::find(screen.begin(), screen.end(), play()->getBottomBtn()), screen.end());
+  for (const engine::MenuItem* button : screen) {
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(engine::isShownOnScreen(button));
+  }
+  // A question shown over the screen: only its two answers, not the buttons under it.
+  play()->pauseMainScene();
+  stepFrames(1);
+  tindrakel::AlertLayer* question = alert();
+  ASSERT_NE(question, nullptr);
+  const std::vector<engine::MenuItem*> answers = buttonsOf(runningLayer());
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_NE(std::find(answers.begin(), answers.end(), question->getCancelBtn()), answers.end());
+  EXPECT_NE(std::find(answers.begin(), answers.end(), question->getOkBtn()), answers.end());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
+#include "host/automation.h"
 
 namespace e2e {
 namespace {
@@ -183,6 +184,14 @@ bool DemoHooks::start() {
   scene->addChild(layer);
   director.runWithScene(scene);
   return true;
+}
+
+std::vector<engine::Node*> DemoHooks::buttons() const {
+  std::vector<engine::Node*> shown;
+  std::string reason;
+  for (const char* path : {"demoMenu/playBtn", "demoMenu/soundToggle"})
+    if (engine::Node* button = host::findVisibleNode(path, reason)) shown.push_back(button);
+  return shown;
 }
 
 void DemoHooks::enterBackground() {

@@ -13,6 +13,7 @@
 //   hiddenSprt/innerSprt      an invisible sprite and its child
 #pragma once
 #include <string>
+#include <vector>
 
 #include "host/app_hooks.h"
 
@@ -29,6 +30,8 @@ class DemoHooks : public host::AppHooks {
   void purgeTextures() override;
   bool consentUnanswered() const override { return false; }
   std::optional<host::SwayChallenge> swayChallenge() const override { return challenge; }
+  // The menu's two buttons, once shown.
+  std::vector<engine::Node*> buttons() const override;
   void end() override {}
 
   int pauses = 0;

@@ -1,3 +1,5 @@
+#include "engine/backend/sdl/sdl_renderer.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -7,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/engine_services.h"
-#include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/view.h"
 #include "engine/render/texture_cache.h"
@@ -468,6 +469,21 @@ TEST_F(RendererTest, AWindowShowsTheFrameAndCanStillReadItBack) {
     EXPECT_FALSE(renderer->presentedLastFrame());
     ASSERT_TRUE(renderer->readPixels(pixels, width, height));
     EXPECT_EQ(pixels[2], 255) << "still blue";
+    // Uncovered or resized (a full-screen change), the same frame is
+    // repainted whole and shown again.
+    for (Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.windowID = SDL_GetWindowID(window);
+      event.window.event = what;
+      SDL_PushEvent(&event);
+      renderer->beginFrame();
+      renderer->fillRect(Rect(0, 0, 32, 64), Color4B{0, 0, 255, 255}, 1);
+      renderer->endFrame();
+      EXPECT_EQ(renderer->pixelsDrawn(), 64u * 64u) << int{what};
+      EXPECT_TRUE(renderer->presentedLastFrame()) << int{what};
+      SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
   }
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
