@@ -8,7 +8,7 @@
 // a fresh process, timed from fork until it answers that its frame is
 // drawn; the two alternate, after one warm-up of each, and the settings
 // file already exists, as on every launch but the first. The bare program
-// decodes on two threads, as the program does (main thread and worker).
+// decodes on as many threads as the program does (main thread and workers).
 // Also `tindrakel --version` against `bare_start --version`, from exec to
 // exit: the cost of the libraries the program loads.
 #include <SDL.h>
