@@ -106,10 +106,7 @@ std::string systemCaFile() {
 
 class CurlWorker : public HttpWorker {
  public:
-  CurlWorker() : curl_(curlLibrary()) {
-    if (curl_) multi_ = curl_->multiInit();
-    thread_ = std::thread([this] { run(); });
-  }
+  CurlWorker() : thread_([this] { run(); }) {}
 
   ~CurlWorker() override {
     {
@@ -118,7 +115,6 @@ class CurlWorker : public HttpWorker {
     }
     wake();
     thread_.join();
-    if (multi_) curl_->multiCleanup(multi_);
   }
 
   void submit(HttpJob job) override {
@@ -139,10 +135,20 @@ class CurlWorker : public HttpWorker {
   // way it sleeps in curl_multi_poll, which wake() interrupts.
   void wake() {
     changed_.notify_one();
+    std::lock_guard<std::mutex> lock(mutex_);
     if (multi_) curl_->multiWakeup(multi_);
   }
 
   void run() {
+    // libcurl is opened here rather than by the first request, so the
+    // thread that asks (the main one) does not wait for it to load.
+    const CurlLibrary* curl = curlLibrary();
+    CURLM* multi = curl ? curl->multiInit() : nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      curl_ = curl;
+      multi_ = multi;
+    }
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     while (true) {
       std::deque<HttpJob> jobs;
@@ -173,6 +179,11 @@ class CurlWorker : public HttpWorker {
       curl_->multiRemoveHandle(multi_, easy);
       curl_->easyCleanup(easy);
     }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      multi_ = nullptr;
+    }
+    if (multi) curl->multiCleanup(multi);
   }
 
   void start(HttpJob job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
@@ -201,7 +212,9 @@ class CurlWorker : public HttpWorker {
   std::deque<HttpJob> queued_;
   std::vector<HttpResult> finished_;
   bool stopping_ = false;
-  const CurlLibrary* curl_;  // null: libcurl could not be opened, so every transfer fails
+  // Set by the worker as it starts; null: libcurl could not be opened, so
+  // every transfer fails. Read by other threads only under the mutex.
+  const CurlLibrary* curl_ = nullptr;
   CURLM* multi_ = nullptr;
   std::thread thread_;
 };
