@@ -119,7 +119,7 @@ bench::Outcome compareVersions() {
       "--version: program / bare SDL program", bench::median(ratios), "x", kVersionGoal,
       bench::format("median program %.1f ms, bare %.1f ms; %g pairs, from exec",
                     bench::median(programTimes) * 1e3, bench::median(bareTimes) * 1e3, kStarts) +
-          "; where missed: the program loads libcurl's and SDL_mixer's libraries at start"));
+          "; where missed: the program maps its own libraries, SQLite's and tinyxml2's at exec"));
 }
 
 // The program's first frame as bare SDL draws it: the pictures' files and
