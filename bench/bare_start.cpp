@@ -2,7 +2,8 @@
 // bare_start W H FONT PICTURE... -- DRAW...: what any SDL program that
 // shows these pictures and this font does to draw its first frame, and
 // nothing else: SDL started, a software renderer of the frame's size, the
-// pictures decoded (SDL_image) on two threads and made textures, the font opened and one
+// pictures decoded (SDL_image) on as many threads as the program decodes
+// them on and made textures, the font opened and one
 // line of text rendered, then the frame drawn. Each DRAW is
 // "P,SX,SY,SW,SH,DX,DY,DW,DH,A,B": picture P (-1: the text) from its source
 // rectangle into the target one in frame pixels, opacity A, blended if B:
@@ -13,12 +14,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// The program's: its main thread and one picture worker per spare core, up to three.
+const int kThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
 
 struct Decoding {
   char** files;
@@ -26,8 +33,9 @@ struct Decoding {
   std::vector<SDL_Surface*> pictures;
 };
 
-void decodeEveryOther(Decoding& d, int offset) {
-  for (int i = d.from + offset; i < d.to; i += 2)
+// Thread `offset` of kThreads decodes every kThreads-th picture from its own.
+void decodeShare(Decoding& d, int offset) {
+  for (int i = d.from + offset; i < d.to; i += kThreads)
     d.pictures[static_cast<size_t>(i - d.from)] = IMG_Load(d.files[i]);
 }
 
@@ -51,22 +59,14 @@ int main(int argc, char** argv) {
   std::vector<SDL_Texture*> textures;
   int first = 4;
   while (first < argc && std::string(argv[first]) != "--") ++first;
-  // The pictures are decoded on two threads, as the program decodes them
-  // (its main thread and its picture worker): a second thread takes every
-  // other one.
+  // The pictures are decoded on as many threads as the program's (its main
+  // thread and its picture workers), each taking its share.
   Decoding decoding{argv, 4, first, std::vector<SDL_Surface*>(static_cast<size_t>(first - 4), nullptr)};
-  SDL_Thread* second = SDL_CreateThread(
-      [](void* data) {
-        decodeEveryOther(*static_cast<Decoding*>(data), 1);
-        return 0;
-      },
-      "decode", &decoding);
-  decodeEveryOther(decoding, 0);
-  if (second) {
-    SDL_WaitThread(second, nullptr);
-  } else {
-    decodeEveryOther(decoding, 1);
-  }
+  std::vector<std::thread> helpers;
+  for (int offset = 1; offset < kThreads; ++offset)
+    helpers.emplace_back(decodeShare, std::ref(decoding), offset);
+  decodeShare(decoding, 0);
+  for (std::thread& helper : helpers) helper.join();
   for (SDL_Surface* picture : decoding.pictures) {
     SDL_Texture* texture = picture ? SDL_CreateTextureFromSurface(renderer, picture) : nullptr;
     if (!texture) return 1;

@@ -8,7 +8,7 @@
 // a fresh process, timed from fork until it answers that its frame is
 // drawn; the two alternate, after one warm-up of each, and the settings
 // file already exists, as on every launch but the first. The bare program
-// decodes on two threads, as the program does (main thread and worker).
+// decodes on as many threads as the program does (main thread and workers).
 // Also `tindrakel --version` against `bare_start --version`, from exec to
 // exit: the cost of the libraries the program loads.
 #include <SDL.h>
@@ -119,7 +119,7 @@ bench::Outcome compareVersions() {
       "--version: program / bare SDL program", bench::median(ratios), "x", kVersionGoal,
       bench::format("median program %.1f ms, bare %.1f ms; %g pairs, from exec",
                     bench::median(programTimes) * 1e3, bench::median(bareTimes) * 1e3, kStarts) +
-          "; where missed: the program loads libcurl's and SDL_mixer's libraries at start"));
+          "; where missed: the program maps its own libraries, SQLite's and tinyxml2's at exec"));
 }
 
 // The program's first frame as bare SDL draws it: the pictures' files and

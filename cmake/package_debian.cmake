@@ -21,6 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TK_WEB_HOST}/product.html")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The engine opens libcurl and SDL_mixer when first needed rather than linking
+# them, so dpkg-shlibdeps cannot see them; the sonames it opens are these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-mixer-2.0-0")
 # dpkg-shlibdeps finds the engine and the game among the package's own files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${CMAKE_BINARY_DIR}/engine ${CMAKE_BINARY_DIR}/game)

@@ -17,8 +17,15 @@ find_package(Threads REQUIRED)
 # process however many of our libraries and programs link it.
 set(TK_LIBRARY_TYPE SHARED)
 # HTTP through libcurl on a worker thread; addresses opened with xdg-open.
-set(TK_ENGINE_BACKEND_SOURCES backend/curl/http_client.cpp backend/posix/opener_launch.cpp)
-set(TK_ENGINE_BACKEND_LIBS PUBLIC Threads::Threads PRIVATE CURL::libcurl)
+# libcurl and SDL_mixer are opened when first needed, not linked: with their
+# TLS chain and codecs they are a third of the libraries loaded at exec, and
+# `--version` or a run without sound or network needs none of them. The
+# engine takes only their headers.
+set(TK_ENGINE_BACKEND_SOURCES backend/curl/http_client.cpp backend/curl/curl_library.cpp
+  backend/posix/opener_launch.cpp backend/posix/shared_library.cpp backend/sdl/mixer_library_opened.cpp)
+set(TK_ENGINE_BACKEND_LIBS PUBLIC Threads::Threads PRIVATE ${CMAKE_DL_LIBS})
+set(TK_ENGINE_BACKEND_HEADERS $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:PkgConfig::SDL2_MIXER,INTERFACE_INCLUDE_DIRECTORIES>)
 set(TK_ENGINE_BACKEND_JS_LIBRARY "")
 # Each host links its own wait between automation frames (host/frame_clock.h).
 set(TK_FRAME_CLOCK_SOURCE ${CMAKE_SOURCE_DIR}/desktop/frame_clock.cpp)

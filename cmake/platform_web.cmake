@@ -14,8 +14,11 @@ set_property(TARGET PNG::PNG PROPERTY INTERFACE_LINK_LIBRARIES TkWeb::png)
 set(TK_LIBRARY_TYPE STATIC)
 # The browser's Fetch API instead of libcurl and its worker thread, and the
 # browser's windows instead of xdg-open.
-set(TK_ENGINE_BACKEND_SOURCES backend/browser/http_client.cpp backend/browser/opener_launch.cpp)
-set(TK_ENGINE_BACKEND_LIBS "")
+# SDL_mixer is linked into the one program.
+set(TK_ENGINE_BACKEND_SOURCES backend/browser/http_client.cpp backend/browser/opener_launch.cpp
+  backend/sdl/mixer_library_linked.cpp)
+set(TK_ENGINE_BACKEND_LIBS PRIVATE PkgConfig::SDL2_MIXER)
+set(TK_ENGINE_BACKEND_HEADERS "")
 set(TK_ENGINE_BACKEND_JS_LIBRARY ${CMAKE_SOURCE_DIR}/engine/backend/browser/http_fetch.js)
 set(TK_FRAME_CLOCK_SOURCE ${CMAKE_SOURCE_DIR}/web/frame_clock.cpp)
 set(TK_HOST_FOLDER web)

@@ -137,9 +137,9 @@ goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
 goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline)" "memory 2x game" \
   "nearly every picture is decoded at once at the peak, and the scaled copies come on top of their sources"
 goal "start-up from exec, 720x1280, <= the careful bare SDL program" "start-up 720x1280" \
-  "libcurl's and SDL_mixer's libraries load at start, and preloads start before the first frame"
+  "beyond the pictures' decodes, which both share, the dynamic loader maps the program's own libraries, SQLite's and tinyxml2's"
 goal "tindrakel --version <= 1.3 x a bare SDL program's" "--version" \
-  "libcurl's TLS chain and SDL_mixer's codecs are linked, not opened when first needed"
+  "the program maps its own libraries, SQLite's and tinyxml2's at exec"
 goal "web: navigation to the first frame <= 2 x a page that only loads the .wasm" "web " "" \
   "the web figures are tools/web_bench.sh's"
 goal "draw: engine <= a bare loop that scales once" "draw .*(whole frame|ball rolling)" \

@@ -11,18 +11,30 @@ PictureLoader::~PictureLoader() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+unsigned PictureLoader::workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+}
+
+bool PictureLoader::underWay(const std::string& path) const {
+  return std::find(underWay_.begin(), underWay_.end(), path) != underWay_.end();
 }
 
 void PictureLoader::request(const std::string& fullPath) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const bool known = (busy_ && current_ == fullPath) ||
-                     std::any_of(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
+  const bool known = underWay(fullPath) || std::any_of(done_.begin(), done_.end(),
+                                                       [&](const Decoded& d) { return d.path == fullPath; });
   if (known) return;
-  if (auto queued = std::find(queue_.begin(), queue_.end(), fullPath); queued != queue_.end()) queue_.erase(queued);
+  if (auto queued = std::find(queue_.begin(), queue_.end(), fullPath); queued != queue_.end())
+    queue_.erase(queued);
   queue_.push_front(fullPath);
   if (!kHasThreads) return;  // decoded by collect(), one a frame
-  if (!worker_.joinable()) worker_ = std::thread(&PictureLoader::run, this);
+  if (workers_.empty()) {
+    for (unsigned i = workerCount(); i > 0; --i) workers_.emplace_back(&PictureLoader::run, this);
+  }
   wake_.notify_one();
 }
 
@@ -35,8 +47,9 @@ void PictureLoader::collect(std::vector<Decoded>& done) {
 
 bool PictureLoader::claim(const std::string& fullPath, Decoded& decoded) {
   std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [&] { return !(busy_ && current_ == fullPath); });
-  auto finished = std::find_if(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
+  finished_.wait(lock, [&] { return !underWay(fullPath); });
+  auto finished =
+      std::find_if(done_.begin(), done_.end(), [&](const Decoded& d) { return d.path == fullPath; });
   if (finished != done_.end()) {
     decoded = std::move(*finished);
     done_.erase(finished);
@@ -53,14 +66,14 @@ void PictureLoader::cancelAll() {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.clear();
     ++generation_;
-    finished_.wait(lock, [&] { return !busy_; });
+    finished_.wait(lock, [&] { return underWay_.empty(); });
     dropped.swap(done_);
   }
 }
 
 bool PictureLoader::idle() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return queue_.empty() && !busy_ && done_.empty();
+  return queue_.empty() && underWay_.empty() && done_.empty();
 }
 
 PictureLoader::Decoded PictureLoader::decode(std::string path) {
@@ -91,11 +104,10 @@ void PictureLoader::run() {
     if (stopping_) return;
     std::string path = std::move(queue_.front());
     queue_.pop_front();
-    current_ = path;
-    busy_ = true;
+    underWay_.push_back(path);
     const uint64_t generation = generation_;
     lock.unlock();
-    Decoded decoded = decode(std::move(path));
+    Decoded decoded = decode(path);
     lock.lock();
     if (generation == generation_) {
       done_.push_back(std::move(decoded));
@@ -106,8 +118,7 @@ void PictureLoader::run() {
       decoded = Decoded();
       lock.lock();
     }
-    busy_ = false;
-    current_.clear();
+    underWay_.erase(std::find(underWay_.begin(), underWay_.end(), path));
     finished_.notify_all();
   }
 }

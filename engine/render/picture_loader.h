@@ -1,4 +1,4 @@
-// Decodes picture files on one worker thread, the latest asked for first
+// Decodes picture files on a few worker threads, the latest asked for first
 // (what the screen shown now needs comes before what an earlier one asked
 // for), so that the main thread never waits for a decode it can do without.
 // The main thread hands files in, collects the finished decodes between
@@ -32,7 +32,7 @@ class PictureLoader {
 
   // Decodes with `decoder`, which outlives the loader.
   explicit PictureLoader(ImageDecoder& decoder) : decoder_(decoder) {}
-  // Stops the worker once its decode under way is done.
+  // Stops the workers once their decodes under way are done.
   ~PictureLoader();
   PictureLoader(const PictureLoader&) = delete;
   PictureLoader& operator=(const PictureLoader&) = delete;
@@ -46,7 +46,7 @@ class PictureLoader {
   // `decoded`. False when it was never asked for or had not begun (it is
   // then no longer queued).
   bool claim(const std::string& fullPath, Decoded& decoded);
-  // Forgets every request and finished decode; a decode under way is
+  // Forgets every request and finished decode; decodes under way are
   // waited for and dropped.
   void cancelAll();
   // Nothing queued, under way or waiting to be collected.
@@ -58,21 +58,24 @@ class PictureLoader {
 #else
   static constexpr bool kHasThreads = true;
 #endif
+  // One worker per spare core, up to three: a screen's first pictures
+  // decode side by side, and the main thread keeps a core of its own.
+  static unsigned workerCount();
+  bool underWay(const std::string& path) const;
   Decoded decode(std::string path);
   void decodeOneOnThisThread();
   void run();
 
   ImageDecoder& decoder_;
   std::mutex mutex_;
-  std::condition_variable wake_;      // the worker: work or stop
+  std::condition_variable wake_;      // the workers: work or stop
   std::condition_variable finished_;  // the main thread: a decode ended
   std::deque<std::string> queue_;
-  std::string current_;  // under way when busy_
-  bool busy_ = false;
+  std::vector<std::string> underWay_;
   std::vector<Decoded> done_;
   uint64_t generation_ = 0;  // bumped by cancelAll: a decode begun before is dropped
   bool stopping_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ there (consent, opened addresses, the back key).
 import unittest
 
 from e2e_support import (
-    png_size, children, layer_of, path_to, find, menu_items, agree_button, script_text, Run, TO_TITLE,
+    headless_env, png_size, children, layer_of, path_to, find, menu_items, agree_button, script_text, Run, TO_TITLE,
     VersionServer, MANUAL_PAGE, main,
 )
 
@@ -39,6 +39,14 @@ class HelpAndVersionTest(unittest.TestCase):
     def test_version(self):
         run = Run(self).program("--version")
         self.assertEqual((run.returncode, run.stdout), (0, "tindrakel 1.5\n"))
+
+    def test_version_loads_neither_libcurl_nor_sdl_mixer(self):
+        # They are opened with the first transfer and the first sound.
+        run = Run(self).program("--version", env=headless_env(LD_DEBUG="libs"))
+        self.assertEqual(run.returncode, 0)
+        loaded = [line.rsplit("/", 1)[-1] for line in run.stderr.splitlines() if "calling init: " in line]
+        self.assertIn("libSDL2-2.0.so.0", loaded)
+        self.assertEqual([name for name in loaded if name.startswith(("libcurl", "libSDL2_mixer"))], [])
 
 
 class BadCommandLineTest(unittest.TestCase):

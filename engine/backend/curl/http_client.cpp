@@ -3,8 +3,6 @@
 // shutdown() wakes it at once, even while a server stalls.
 #include "engine/platform/http_client.h"
 
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -13,8 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/backend/curl/curl_library.h"
 #include "engine/backend/http_worker.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -27,11 +26,6 @@ struct Transfer {
   char error[CURL_ERROR_SIZE] = {};
 };
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   size_t bytes = size * count;
@@ -43,46 +37,46 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-bool configure(Transfer& transfer) {
+bool configure(const CurlLibrary& curl, Transfer& transfer) {
   CURL* easy = transfer.easy;
   const HttpJob& job = transfer.job;
   const char* protocols = job.allowPlainHttp ? "http,https" : "https";
-  bool ok = curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols) == CURLE_OK;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.readTimeout));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(job.totalTimeout));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  bool ok = curl.easySetopt(easy, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
+            curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
+            curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols) == CURLE_OK;
+  curl.easySetopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
+  curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+  curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.readTimeout));
+  curl.easySetopt(easy, CURLOPT_TIMEOUT, static_cast<long>(job.totalTimeout));
+  curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+  curl.easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
   if (job.method == HttpRequest::Method::Post) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
+    curl.easySetopt(easy, CURLOPT_POSTFIELDS, "");
+    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
   }
   if (job.caBundle) {
     curl_blob blob{const_cast<char*>(job.caBundle->data()), job.caBundle->size(), CURL_BLOB_NOCOPY};
-    ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
   }
   return ok;
 }
 
-HttpResult finish(Transfer& transfer, CURLcode code) {
+HttpResult finish(const CurlLibrary& curl, Transfer& transfer, CURLcode code) {
   HttpResult result;
   result.id = transfer.job.id;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.code);
+  curl.easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.code);
   if (code != CURLE_OK) {
     if (transfer.overCap) {
       result.error = "response body larger than " + std::to_string(transfer.job.maxBodyBytes) + " bytes";
     } else {
-      result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+      result.error = transfer.error[0] ? transfer.error : curl.easyStrerror(code);
     }
     return result;
   }
@@ -100,23 +94,19 @@ std::string readFile(const std::string& path) {
 
 // Where this libcurl finds the system's certificate authorities by default.
 std::string systemCaFile() {
-  initCurlOnce();
+  const CurlLibrary* curl = curlLibrary();
   std::string path;
-  if (CURL* easy = curl_easy_init()) {
+  if (CURL* easy = curl ? curl->easyInit() : nullptr) {
     char* found = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &found) == CURLE_OK && found) path = found;
-    curl_easy_cleanup(easy);
+    if (curl->easyGetinfo(easy, CURLINFO_CAINFO, &found) == CURLE_OK && found) path = found;
+    curl->easyCleanup(easy);
   }
   return path;
 }
 
 class CurlWorker : public HttpWorker {
  public:
-  CurlWorker() {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
-  }
+  CurlWorker() : thread_([this] { run(); }) {}
 
   ~CurlWorker() override {
     {
@@ -125,7 +115,6 @@ class CurlWorker : public HttpWorker {
     }
     wake();
     thread_.join();
-    if (multi_) curl_multi_cleanup(multi_);
   }
 
   void submit(HttpJob job) override {
@@ -146,10 +135,20 @@ class CurlWorker : public HttpWorker {
   // way it sleeps in curl_multi_poll, which wake() interrupts.
   void wake() {
     changed_.notify_one();
-    if (multi_) curl_multi_wakeup(multi_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (multi_) curl_->multiWakeup(multi_);
   }
 
   void run() {
+    // libcurl is opened here rather than by the first request, so the
+    // thread that asks (the main one) does not wait for it to load.
+    const CurlLibrary* curl = curlLibrary();
+    CURLM* multi = curl ? curl->multiInit() : nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      curl_ = curl;
+      multi_ = multi;
+    }
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     while (true) {
       std::deque<HttpJob> jobs;
@@ -162,36 +161,41 @@ class CurlWorker : public HttpWorker {
       for (HttpJob& job : jobs) start(std::move(job), active);
       if (active.empty()) continue;
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->multiPerform(multi_, &running);
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* message = curl_->multiInfoRead(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         CURLcode code = message->data.result;
         auto found = active.find(easy);
-        publish(finish(*found->second, code));
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        publish(finish(*curl_, *found->second, code));
+        curl_->multiRemoveHandle(multi_, easy);
+        curl_->easyCleanup(easy);
         active.erase(found);
       }
-      if (!active.empty()) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      if (!active.empty()) curl_->multiPoll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& [easy, transfer] : active) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      curl_->multiRemoveHandle(multi_, easy);
+      curl_->easyCleanup(easy);
     }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      multi_ = nullptr;
+    }
+    if (multi) curl->multiCleanup(multi);
   }
 
   void start(HttpJob job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
     auto transfer = std::make_unique<Transfer>();
     transfer->job = std::move(job);
-    transfer->easy = curl_easy_init();
-    if (!multi_ || !transfer->easy || !configure(*transfer) ||
-        curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+    if (multi_) transfer->easy = curl_->easyInit();
+    if (!transfer->easy || !configure(*curl_, *transfer) ||
+        curl_->multiAddHandle(multi_, transfer->easy) != CURLM_OK) {
       HttpResult result;
       result.id = transfer->job.id;
       result.error = "cannot start the transfer of " + transfer->job.url;
-      if (transfer->easy) curl_easy_cleanup(transfer->easy);
+      if (transfer->easy) curl_->easyCleanup(transfer->easy);
       publish(std::move(result));
       return;
     }
@@ -208,6 +212,9 @@ class CurlWorker : public HttpWorker {
   std::deque<HttpJob> queued_;
   std::vector<HttpResult> finished_;
   bool stopping_ = false;
+  // Set by the worker as it starts; null: libcurl could not be opened, so
+  // every transfer fails. Read by other threads only under the mutex.
+  const CurlLibrary* curl_ = nullptr;
   CURLM* multi_ = nullptr;
   std::thread thread_;
 };

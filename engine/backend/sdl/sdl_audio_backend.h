@@ -1,6 +1,6 @@
-// Sound effects through SDL_mixer. The audio device opens on the first play;
-// without one the backend stays silent after one log line. Decoded sounds are
-// kept per path until end().
+// Sound effects through SDL_mixer. SDL_mixer and the audio device open on
+// the first play; without either the backend stays silent after one log
+// line. Decoded sounds are kept per path until end().
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -10,6 +10,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlAudioBackend : public AudioBackend {
  public:
@@ -31,6 +33,7 @@ class SdlAudioBackend : public AudioBackend {
 
   enum class Device { Untried, Open, Unavailable };
   Device device_ = Device::Untried;
+  const MixerLibrary* mixer_ = nullptr;                 // set when the device is first opened
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: failed to decode
 };
 
