@@ -241,5 +241,5 @@ const TO_PLAY_SCREEN = `
 module.exports = {
   TO_PLAY_SCREEN,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
-  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
+  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, localVersionUrl, openGame, waitStarted, command, commands, dump, store,
 };
