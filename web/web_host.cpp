@@ -2,23 +2,23 @@
 
 #include <emscripten.h>
 
-#include "host/host_device.h"
-#include "host/engine_frame.h"
-#include "host/frame_capture.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "game/app/screen_pictures.h"
+#include "host/engine_frame.h"
+#include "host/frame_capture.h"
+#include "host/host_device.h"
 
 namespace web {
 namespace {
 
 // page/persistence.js keeps the file in IndexedDB; a flush during a save is
 // saved again right after it, never lost.
-EM_JS(void, tk_page_store_flushed, (const char* path), {
-  Module.tindrakelHost.storeFlushed(UTF8ToString(path));
-});
+EM_JS(void, tk_page_store_flushed, (const char* path),
+      { Module.tindrakelHost.storeFlushed(UTF8ToString(path)); });
 
 }  // namespace
 
@@ -46,7 +46,7 @@ bool WebHost::open() {
   // The desktop's device: in a browser its system opener is a new window;
   // headless, an address is logged as "open: ADDRESS".
   setup.device = host::makeHostDevice(options_.language.value_or(engine::LanguageType::English),
-                                            options_.platform, options_.headless);
+                                      options_.platform, options_.headless);
   auto audio = std::make_unique<GatedAudioBackend>();
   audio_ = audio.get();
   setup.audio = std::move(audio);
@@ -70,8 +70,8 @@ bool WebHost::open() {
   // Without high-DPI scaling SDL makes the canvas exactly the frame, in
   // pixels, and the game draws on it directly; the page's style sheet
   // decides how large it shows.
-  window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.frameWidth,
-                             options_.frameHeight, 0);
+  window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             options_.frameWidth, options_.frameHeight, 0);
   if (!window_) {
     engine::logf("WebHost: no canvas to draw on: %s", SDL_GetError());
     return false;
@@ -94,6 +94,17 @@ bool WebHost::open() {
     engine::log("WebHost: the game did not start (see the lines above)");
     return false;
   }
+  // The page is still fetching some pictures: a screen decodes ahead only
+  // those already in; the others are decoded when a screen is built of
+  // them, which waits until they are in (AssetWait).
+  director.setPreloadPlan([](const engine::Scene& scene) {
+    const engine::Node* layer = scene.getLayer();
+    std::vector<std::string> pictures =
+        layer ? tindrakel::picturesToPreload(layer->getName()) : std::vector<std::string>();
+    std::erase_if(pictures, [](const std::string& picture) { return !pictureArrived(picture); });
+    return pictures;
+  });
+  assets_.update();
   return true;
 }
 
@@ -105,12 +116,14 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
   host::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
   host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
+  assets_.update();
 }
 
 void WebHost::runPageFrame(float dt) {
   host::SteadyTilt steady(tilt_.sample());
   host::runEngineFrame(dt, steady, sampleClock_, gameTime_);
   gameTime_ += dt;
+  assets_.update();
 }
 
 void WebHost::motion(double x, double y, double z) {

@@ -16,6 +16,7 @@
 #include "host/tilt_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/platform/engine_services.h"
+#include "web/asset_wait.h"
 #include "web/gated_audio_backend.h"
 #include "web/web_tilt.h"
 
@@ -52,6 +53,7 @@ class WebHost : public host::AutomationHost {
 
   bool inBackground() const { return inBackground_; }
   GatedAudioBackend& audio() { return *audio_; }
+  AssetWait& assets() { return assets_; }
   WebTilt& tilt() { return tilt_; }
   // A devicemotion sample (m/s²).
   void motion(double x, double y, double z);
@@ -71,6 +73,7 @@ class WebHost : public host::AutomationHost {
   double gameTime_ = 0;
   host::SampleClock sampleClock_;
   WebTilt tilt_;
+  AssetWait assets_;
   engine::Acceleration scriptTilt_{0, 0, -1, 0};
   bool sensorNewer_ = false;
 };

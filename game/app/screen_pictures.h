@@ -18,5 +18,12 @@ std::vector<std::string> screensAfter(const std::string& layerName);
 // What to have ready while the screen is shown: its own pictures and those
 // of every screen after it, each once.
 std::vector<std::string> picturesToPreload(const std::string& layerName);
+// Every screen's pictures (with its dialogs'), each once, in the order a
+// player can first reach the screens from `first`: nearer screens first. A
+// host that fetches pictures over a network fetches them in this order.
+std::vector<std::string> picturesInReachOrder(const std::string& first);
+// Whether the screen shows text the players typed (team names), which the
+// game's whole font may be needed for.
+bool showsPlayerText(const std::string& layerName);
 
 }  // namespace tindrakel

@@ -132,7 +132,7 @@ async function download(browser, siteUrl) {
 
 // A first visit as a new player meets it on a throttled link (DevTools
 // network emulation): the page until "Tap to play" shows, then, after the
-// tap, until the game counts a touch (the bench clicks an empty corner every
+// tap, until the game counts a touch (the bench taps an empty corner every
 // 50 ms and watches the program take it), and the bytes that crossed the
 // network by then. The service worker is off: these are the page's own
 // fetches. The first launch's consent dialog is up, as a new player sees it.
@@ -170,6 +170,10 @@ async function firstVisitRun(browser, siteUrl, phone, link) {
     await page.waitForFunction(() => window.Module && window.Module._tk_touch && window.tindrakelStarted,
       { timeout: 180000, polling: 20 });
     await page.evaluate(() => {
+      // Emscripten's first call of an export puts the program's own
+      // function in its place: a cancel with no finger down, first, so the
+      // wrapper stays.
+      window.Module._tk_touch(3, 0, 0);
       const take = window.Module._tk_touch;
       window.Module._tk_touch = (...args) => {
         const taken = take(...args);
@@ -181,7 +185,7 @@ async function firstVisitRun(browser, siteUrl, phone, link) {
     for (;;) {
       if (await page.evaluate(() => Boolean(window.benchTouchAt))) break;
       if (Date.now() > deadline) throw new Error(`${phone} ${link}: no touch was counted`);
-      await page.mouse.click(2, 2);
+      await page.touchscreen.tap(2, 2);
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     return await page.evaluate((shown) => {

@@ -32,6 +32,7 @@
   const streamingBar = byId('streaming-bar');
 
   const SETTINGS_FILE = '/data/settings.sqlite3';
+  const PROGRAM_FILE = 'tindrakel.wasm';
   const SETTINGS_KEY = 'settings.sqlite3';
   const ASSETS = '/assets';
   const language = (params.get('lang') || navigator.language || 'en').toLowerCase().startsWith('ja') ? 'ja' : 'en';
@@ -70,8 +71,8 @@
   let ended = false;
   let busy = false;          // an automation command is running: nothing else may call in
   const afterCommand = [];   // calls that came while busy
-  let restReady = null;      // resolves when every picture of the resolution is in
-  let restIn = false;
+  let restReady = null;      // resolves when every picture of the resolution and the whole font are in
+  let wholeFontIn = false;
   let firstFrameAt = 0;
   let gestured = false;
   let fieldRect = null;      // the focused text field's box in frame pixels
@@ -80,10 +81,12 @@
   let finger = null;         // the touch that is the game's finger
   let tiltKeys = { left: false, right: false, up: false, down: false };
 
-  let markFirstFrame = null;
-  const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
   let markStarted = null;
   const startedPromise = new Promise((resolve) => { markStarted = resolve; });
+  let releaseRest = () => {};
+  const restHeld = params.get('hold-rest') === '1'
+    ? new Promise((resolve) => { releaseRest = resolve; })
+    : Promise.resolve();
 
   // Calls into the program, or after the running command when one runs.
   // A call may end the app (the back key on the title): the page then
@@ -130,14 +133,19 @@
     return entries.reduce((sum, entry) => sum + entry.bytes, 0);
   }
 
-  function writeAsset(entry, bytes) {
+  // A file that takes the place of one the game may have open (the whole
+  // font over the first one) is unpacked beside it and renamed over it:
+  // the open file keeps reading its old bytes.
+  function writeAsset(entry, bytes, { replacing = false } = {}) {
     const path = `${ASSETS}/${entry.path.replace(/^assets\//, '')}`;
     Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
     Module.FS.writeFile(path, bytes);
     if (entry.unpack) {
       const unpacked = `${ASSETS}/${entry.unpack.replace(/^assets\//, '')}`;
-      if (!Module._tk_gunzip_paths(path, unpacked)) throw new Error(`cannot unpack ${entry.path}`);
+      const target = replacing ? `${unpacked}.arriving` : unpacked;
+      if (!Module._tk_gunzip_paths(path, target)) throw new Error(`cannot unpack ${entry.path}`);
       Module.FS.unlink(path);
+      if (replacing) Module.FS.rename(target, unpacked);
     }
   }
 
@@ -198,25 +206,32 @@
 
   let pictureRatio = 0;
 
-  // The program streams in and compiles while it arrives; the font, the
-  // sounds and the first screen's pictures (of the set the page expects)
-  // come at the same time.
+  // The program streams in and compiles while it arrives, alone on the
+  // link, since "Tap to play" waits for it; the first font, the sounds and
+  // the first screen's pictures (of the set the page expects) follow it,
+  // and the game starts once they are in too (firstScreen).
+  let firstScreen = null;
   async function load() {
+    // The program is the largest file and "Tap to play" waits for it: it
+    // leaves with the listing (files.json names it as well).
+    const programResponse = fetch(PROGRAM_FILE);
     manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
     const common = manifest.common;
     const guess = estimateRatio();
     let loaded = 0;
-    let expected = totalBytes(manifest.program) + totalBytes(common) + totalBytes(manifest.pictures[String(guess)].first);
+    let expected = totalBytes(manifest.program) + totalBytes(common) + totalBytes(pictureEntries(guess, 'first'));
     const onBytes = (count) => { loaded += count; showProgress(loaded, expected); };
 
-    const commonBytes = fetchAll(common, onBytes);
-    fetchPictures(guess, 'first', onBytes);
+    let programIn = null;
+    const programArrived = new Promise((resolve) => { programIn = resolve; });
+    const commonBytes = programArrived.then(() => fetchAll(common, onBytes));
+    programArrived.then(() => fetchPictures(guess, 'first', onBytes)).catch(fail);
     const settings = holdGameLock().then(() => TindrakelPersistence.load(SETTINGS_KEY));
 
     Module = window.Module = {
       canvas,
       instantiateWasm: (imports, receive) => {
-        streamProgram(manifest.program[0].path, imports, onBytes)
+        streamProgram(programResponse, imports, onBytes, programIn)
           .then((result) => receive(result.instance, result.module))
           .catch(fail);
         return {};
@@ -234,25 +249,31 @@
     Module._tk_gunzip_paths = (from, to) => Module.ccall('tk_gunzip', 'number', ['string', 'string'], [from, to]);
 
     pictureRatio = Module._tk_picture_ratio(measureFrame().width);
-    if (pictureRatio !== guess) expected += totalBytes(manifest.pictures[String(pictureRatio)].first);
-    const commonLoaded = await commonBytes;
-    common.forEach((entry, i) => writeAsset(entry, commonLoaded[i]));
-    await installPictures(pictureRatio, 'first', onBytes);
-    Module.FS.mkdirTree('/data');
-    Module.FS.mkdirTree('/tmp');
-    const stored = await settings;
-    if (stored) Module.FS.writeFile(SETTINGS_FILE, stored);
+    if (pictureRatio !== guess) expected += totalBytes(pictureEntries(pictureRatio, 'first'));
+    firstScreen = (async () => {
+      const commonLoaded = await commonBytes;
+      common.forEach((entry, i) => writeAsset(entry, commonLoaded[i]));
+      await installPictures(pictureRatio, 'first', onBytes);
+      Module.FS.mkdirTree('/data');
+      Module.FS.mkdirTree('/tmp');
+      const stored = await settings;
+      if (stored) Module.FS.writeFile(SETTINGS_FILE, stored);
+      // The later pictures and the whole font follow at once, tap or not.
+      restReady = Promise.all([restHeld]).then(() => loadRest(pictureRatio));
+    })();
   }
 
-  // The program compiled as it streams in, its bytes counted for the bar.
-  async function streamProgram(path, imports, onBytes) {
-    const response = await fetch(path);
-    if (!response.ok) throw new Error(`${path}: HTTP status ${response.status}`);
+  // The program compiled as it streams in, its bytes counted for the bar;
+  // `arrived` is called once the last of them is in.
+  async function streamProgram(pending, imports, onBytes, arrived) {
+    const response = await pending;
+    if (!response.ok) throw new Error(`${response.url}: HTTP status ${response.status}`);
     const reader = response.body.getReader();
     const counted = new ReadableStream({
       async pull(controller) {
         const step = await reader.read();
         if (step.done) {
+          arrived();
           controller.close();
           return;
         }
@@ -270,19 +291,29 @@
     return measureFrame().width > 960 ? 2 : 1;
   }
 
+  // The launch picture shows only where the game is told it runs on
+  // Android (QA): there it is one of the first screen's.
+  const LAUNCH = /\/launch\.png$/;
+  function pictureEntries(ratio, part) {
+    const { first, rest } = manifest.pictures[String(ratio)];
+    if (params.get('platform') !== 'android') return part === 'first' ? first : rest;
+    return part === 'first' ? first.concat(rest.filter((entry) => LAUNCH.test(entry.path)))
+      : rest.filter((entry) => !LAUNCH.test(entry.path));
+  }
+
   // Pictures are fetched as soon as the set is known and written into the
   // program's files once it runs; each set and part once.
   const picturesFetched = {};
   const picturesInstalled = {};
   function fetchPictures(ratio, part, onBytes) {
     const key = `${ratio}/${part}`;
-    if (!picturesFetched[key]) picturesFetched[key] = fetchAll(manifest.pictures[String(ratio)][part], onBytes);
+    if (!picturesFetched[key]) picturesFetched[key] = fetchAll(pictureEntries(ratio, part), onBytes);
     return picturesFetched[key];
   }
   function installPictures(ratio, part, onBytes) {
     const key = `${ratio}/${part}`;
     if (!picturesInstalled[key]) {
-      const entries = manifest.pictures[String(ratio)][part];
+      const entries = pictureEntries(ratio, part);
       picturesInstalled[key] = fetchPictures(ratio, part, onBytes).then((all) => {
         entries.forEach((entry, i) => writeAsset(entry, all[i]));
       });
@@ -290,21 +321,54 @@
     return picturesInstalled[key];
   }
 
-  // The later screens' pictures, while the first screen shows; until they
-  // are in, the game takes no input (a slow network shows a thin bar).
-  function loadRest() {
-    const entries = manifest.pictures[String(pictureRatio)].rest;
-    const expected = totalBytes(entries);
+  // The later screens' pictures and the whole font, in the order the
+  // program gives (the screens a player reaches sooner first), a few at a
+  // time, each written as it comes; the program's screens wait for what
+  // they need with their own overlay (a thin bar shows the whole).
+  const FETCHES_AT_ONCE = 3;
+  const restLoads = {};
+  function loadRest(ratio) {
+    if (restLoads[ratio]) return restLoads[ratio];
+    const rest = pictureEntries(ratio, 'rest');
+    const byName = new Map(rest.map((entry) => [entry.path.slice(entry.path.lastIndexOf('/') + 1), entry]));
+    const fontName = `fonts/${manifest.font.unpack.slice(manifest.font.unpack.lastIndexOf('/') + 1)}`;
+    byName.set(fontName, manifest.font);
+    const order = [];
+    const answer = Module.ccall('tk_fetch_order', 'number', [], []);
+    for (const name of Module.UTF8ToString(answer).split('\n')) {
+      if (byName.has(name)) order.push(byName.get(name));
+      byName.delete(name);
+    }
+    Module._free(answer);
+    order.push(...byName.values());
+    const expected = totalBytes(order);
     let loaded = 0;
     streaming.hidden = false;
-    return installPictures(pictureRatio, 'rest', (count) => {
+    const onBytes = (count) => {
       loaded += count;
       streamingBar.style.width = `${expected > 0 ? (100 * loaded) / expected : 100}%`;
-    }).then(() => {
-      restIn = true;
+    };
+    let next = 0;
+    const worker = async () => {
+      while (next < order.length) {
+        const entry = order[next];
+        next += 1;
+        const [bytes] = await fetchAll([entry], onBytes);
+        if (entry === manifest.font) {
+          writeAsset(entry, bytes, { replacing: true });
+          wholeFontIn = true;
+          if (running) Module._tk_font_complete();
+        } else {
+          writeAsset(entry, bytes);
+          if (running) Module._tk_asset_arrived();
+        }
+      }
+    };
+    restLoads[ratio] = Promise.all(Array.from({ length: FETCHES_AT_ONCE }, worker)).then(() => {
       streaming.hidden = true;
       offerToServiceWorker();
     });
+    return restLoads[ratio];
   }
 
   // ---- starting and ending ------------------------------------------------
@@ -323,6 +387,9 @@
   }
 
   async function start() {
+    progress.hidden = false;
+    coverText.textContent = text.loading;
+    await firstScreen;
     frame = measureFrame();
     layout();
     const ratio = Module._tk_picture_ratio(frame.width);
@@ -330,6 +397,7 @@
       pictureRatio = ratio;
       progress.hidden = false;
       await installPictures(ratio, 'first', () => {});
+      restReady = Promise.all([restHeld, restReady]).then(() => loadRest(ratio));
     }
     canvas.width = frame.width;
     canvas.height = frame.height;
@@ -339,21 +407,16 @@
       return;
     }
     running = true;
+    // What arrived before the game ran.
+    if (wholeFontIn) Module._tk_font_complete();
+    Module._tk_asset_arrived();
     cover.hidden = true;
     trapBack();
     holdWakeLock();
-    let releaseRest = () => {};
-    const held = params.get('hold-rest') === '1'
-      ? new Promise((resolve) => { releaseRest = resolve; })
-      : Promise.resolve();
-    window.tindrakel.releaseRest = () => releaseRest();
-    // The later pictures follow the first frame, which needs none of them.
-    restReady = Promise.all([held, firstFrame]).then(loadRest);
     markStarted();
     window.tindrakelStarted = true;
-    // Headless, frames come only from commands: nothing to wait for.
-    if (headless) markFirstFrame();
-    else requestAnimationFrame(loop);
+    // Headless, frames come only from commands.
+    if (!headless) requestAnimationFrame(loop);
   }
 
   function end() {
@@ -396,16 +459,15 @@
       end();
       return;
     }
-    if (!firstFrameAt) {
-      firstFrameAt = performance.now();
-      markFirstFrame();
-    }
+    if (!firstFrameAt) firstFrameAt = performance.now();
   }
 
   // ---- input -------------------------------------------------------------
 
+  // The program itself holds a screen's touches and keys until its
+  // pictures are in.
   function inputReady() {
-    return running && !busy && restIn;
+    return running && !busy;
   }
 
   function framePoint(clientX, clientY) {
@@ -671,7 +733,7 @@
   function offerToServiceWorker() {
     if (!('serviceWorker' in navigator) || params.get('sw') === '0') return;
     const urls = manifest.shell.concat(manifest.program.map((entry) => entry.path),
-      manifest.common.map((entry) => entry.path),
+      manifest.common.map((entry) => entry.path), [manifest.font.path],
       manifest.pictures[String(pictureRatio)].first.map((entry) => entry.path),
       manifest.pictures[String(pictureRatio)].rest.map((entry) => entry.path));
     navigator.serviceWorker.ready.then((registration) => {
@@ -712,7 +774,7 @@
     stats: () => ({ firstFrameAt, savedCount: TindrakelPersistence.savedCount() }),
     motionConvention: () => (running ? Module._tk_motion_convention() : 0),
     settled: () => TindrakelPersistence.settled(),
-    releaseRest: () => {},
+    releaseRest: () => releaseRest(),
   };
 
   registerServiceWorker();
