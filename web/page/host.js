@@ -323,7 +323,7 @@
 
   // The later screens' pictures and the whole font, in the order the
   // program gives (the screens a player reaches sooner first), a few at a
-  // time, each written as it comes; the program's screens wait for what
+  // time once the screen takes touches, each written as it comes; the program's screens wait for what
   // they need with their own overlay (a thin bar shows the whole).
   const FETCHES_AT_ONCE = 3;
   const restLoads = {};
@@ -348,9 +348,14 @@
       loaded += count;
       streamingBar.style.width = `${expected > 0 ? (100 * loaded) / expected : 100}%`;
     };
+    // While the running screen waits (or before the game runs), one file
+    // at a time, so what it waits for has the link to itself.
+    const screenWaits = () => !running || busy || !Module._tk_screen_ready();
     let next = 0;
-    const worker = async () => {
+    const worker = async (_, index) => {
       while (next < order.length) {
+        while (index > 0 && next < order.length && screenWaits()) await new Promise((resolve) => setTimeout(resolve, 50));
+        if (next >= order.length) break;
         const entry = order[next];
         next += 1;
         const [bytes] = await fetchAll([entry], onBytes);
