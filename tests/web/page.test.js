@@ -320,3 +320,21 @@ test('the play screen matches the desktop program\'s frame of the same state', {
   assert.ok(mean < 1.5, `mean difference ${mean.toFixed(3)} per channel`);
   assert.ok(off / pixels < 0.005, `${off} pixels (${((100 * off) / pixels).toFixed(2)} %) differ by more than 32`);
 });
+
+test('a screen whose pictures are on the way shows the loading overlay and takes no touch until they are in', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { lang: 'en', sw: 0, autostart: 1, 'hold-rest': 1, 'consent-status': 2 });
+  // The disclaimer leads to the title, whose pictures are held back.
+  await page.waitForFunction(() => window.tindrakel.stats().firstFrameAt > 0);
+  await page.evaluate(() => window.Module._tk_touch(3, 0, 0));  // a cancel with no finger: nothing happens
+  const held = await page.evaluate(() => [window.Module._tk_touch(0, 40, 40), window.Module._tk_touch(2, 40, 40)]);
+  assert.deepEqual(held, [0, 0], 'the waiting screen refuses the finger');
+  await page.evaluate(() => window.tindrakel.releaseRest());
+  await page.waitForFunction(() => {
+    const taken = window.Module._tk_touch(0, 40, 40);
+    window.Module._tk_touch(2, 40, 40);
+    return taken === 1;
+  }, { polling: 100, timeout: 30000 });
+  const ready = await s.dump(page);
+  assert.equal(s.findNode(ready, 'assetWait'), null, 'the overlay is gone');
+  await s.commands(page, 'tap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene');
+});
