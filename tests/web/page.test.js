@@ -271,11 +271,14 @@ test('offline, the service worker serves a reload', { timeout: 90000 }, async (t
   // Everything this visit used is kept, the later screens' pictures too:
   // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
   const cache = `tindrakel-${files.version}`;
-  const title = files.pictures['1'].rest.find((entry) => entry.file === 'res/title_sprites.png').path;
+  // The later files arrive one by one in the game's order: the reload
+  // waits until the last of them is in.
+  const used = [files.program[0].path, files.font.path].concat(files.common.map((entry) => entry.path),
+    files.pictures['1'].first.map((entry) => entry.path), files.pictures['1'].rest.map((entry) => entry.path));
   await page.waitForFunction(async (name, paths) => {
     const kept = await caches.open(name);
     return (await Promise.all(paths.map((path) => kept.match(path)))).every(Boolean);
-  }, { polling: 200, timeout: 30000 }, cache, [files.program[0].path, title]);
+  }, { polling: 200, timeout: 60000 }, cache, used);
   const other = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
     .filter((request) => request.url.includes('/res2x/')).length, cache);
   assert.equal(other, 0, 'no 2x picture was fetched');
