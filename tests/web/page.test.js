@@ -131,19 +131,24 @@ test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (
     `the content moved up: ${content(before).worldY} -> ${content(after).worldY}`);
 });
 
-test('the first screen needs only the pictures fetched before it', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1 });
-  // The disclaimer with its consent dialog, while the later pictures wait.
-  const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
-  assert.ok(!fetched.some((url) => url.includes('title_sprites')), 'the title\'s pictures wait');
-  await page.evaluate(() => window.tindrakel.releaseRest());
-  assert.equal(await waiting, 'ok');
-  await s.commands(page, 'host consent\nwait 0.5');
-  const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
-  assert.deepEqual(missing, []);
-});
+// On Android (QA) the first screen shows the launch picture too: it comes
+// with the first pictures there, and only there.
+for (const { platform, launchFirst } of [{ platform: 'desktop', launchFirst: false }, { platform: 'android', launchFirst: true }]) {
+  test(`the first screen needs only the pictures fetched before it (${platform})`, { timeout: 90000 }, async (t) => {
+    const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1, platform });
+    // The disclaimer with its consent dialog, while the later pictures wait.
+    const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    assert.ok(!fetched.some((url) => url.includes('title_sprites')), 'the title\'s pictures wait');
+    assert.equal(fetched.some((url) => /\/launch\.[0-9a-f]+\.png$/.test(url)), launchFirst, 'the launch picture');
+    await page.evaluate(() => window.tindrakel.releaseRest());
+    assert.equal(await waiting, 'ok');
+    await s.commands(page, 'host consent\nwait 0.5');
+    const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
+    assert.deepEqual(missing, []);
+  });
+}
 
 test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async (t) => {
   const first = await open(t, server.url, HEADLESS);
