@@ -25,3 +25,7 @@ set(TK_HOST_FOLDER web)
 # The browser tests and benchmarks run the site (tools/web_test.sh, tools/web_bench.sh).
 set(TK_BUILDS_TESTS OFF)
 set(TK_WITH_ANDROID OFF)
+# Every byte of the program crosses a phone's network on a first visit:
+# the game's code is optimised for size, across files at link time.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)

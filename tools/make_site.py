@@ -3,26 +3,34 @@
 
     make_site.py --page web/page --interface web/page_interface.h --program build-web/web \\
                  --assets build-web/assets --first-screen build-web/web/first_screen.txt \\
-                 --out build-web/site
+                 --text-sources game web host engine --out build-web/site
 
 The site holds the page (web/page/, with program.js, its mirror of the
 program's interface, written by tools/make_page_interface.py), the program
-(tindrakel.js, .wasm), the pictures of both sets, the sounds, the font
-compressed with gzip (the page unpacks it: it travels compressed from any
-host), the icons, and files.json, which lists what the page fetches:
+(tindrakel.js, .wasm), the pictures of both sets (re-encoded with a palette
+by pngquant where that keeps them as they look: a third of the bytes), the
+sounds, the font compressed with gzip (the page unpacks it: it travels
+compressed from any host), the icons, and files.json, which lists what the
+page fetches:
 
     {"version": ..., "shell": [...], "script": ..., "program": [...],
-     "common": [...], "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
+     "common": [...], "font": {...},
+     "pictures": {"1": {"first": [...], "rest": [...]}, "2": {...}}}
 
 The program and everything files.json lists carry their content's hash in
 their names (a host lets browsers keep them for good); the page's own files
 keep their names and are checked on each visit. Each entry is {"path",
 "bytes", "file"}: "file" is its name among the program's assets ("unpack":
-the font's name there once unpacked). "first" are the pictures the first
-screen can show before the first tap (the build lists them from the game's
-own table, one a line; a sheet's picture comes with its .plist), fetched
-before the game starts; "rest" follow while the first screen shows. The
-service worker (sw.js) gets the version and the shell written into it.
+the font's name there once unpacked). "common" holds the sounds and the
+first font: the game's font cut to the characters of the game's own texts
+(--text-sources: every character of those source files, with Latin-1), a
+few dozen kilobytes. "font" is the whole font, which the page puts in place
+of the first one in the background: team names may hold any character.
+"first" are the pictures the first screen can show before the first tap
+(the build lists them from the game's own table, one a line; a sheet's
+picture comes with its .plist), fetched before the game starts; "rest"
+follow, in the order the program gives. The service worker (sw.js) gets
+the version and the shell written into it.
 
 Files that compress get a .gz twin beside them, which tools/web_serve.py
 sends to browsers that accept gzip, as a static host's own compression would.
@@ -37,6 +45,9 @@ import plistlib
 import shutil
 import subprocess
 import sys
+import tempfile
+
+from fontTools import subset as font_subset
 
 FONT = "rounded-x-mplus-1m-medium.ttf"
 # The service worker is written from its template; the others are copied.
@@ -64,6 +75,51 @@ def entry(out, path, **extra):
     item = {"path": path, "bytes": os.path.getsize(os.path.join(out, path))}
     item.update(extra)
     return item
+
+
+def text_characters(folders):
+    """Every character of the C++ sources under the folders, with Latin-1."""
+    characters = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)}
+    for folder in folders:
+        for root, _dirs, files in os.walk(folder):
+            for name in files:
+                if name.endswith((".cpp", ".h")):
+                    with open(os.path.join(root, name), encoding="utf-8") as f:
+                        characters |= set(f.read())
+    return {c for c in characters if c.isprintable() or c == " "}
+
+
+def subset_font(src, characters):
+    options = font_subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    font = font_subset.load_font(src, options)
+    subsetter = font_subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in characters])
+    subsetter.subset(font)
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "first.ttf")
+        font_subset.save_font(font, path, options)
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def shrink_png(data):
+    """The picture re-encoded with a palette where that keeps its look
+    (pngquant's quality floor); otherwise the picture as it is."""
+    with tempfile.TemporaryDirectory() as scratch:
+        plain, packed = os.path.join(scratch, "plain.png"), os.path.join(scratch, "packed.png")
+        with open(plain, "wb") as f:
+            f.write(data)
+        done = subprocess.run(["pngquant", "--quality=80-100", "--nofs", "--speed", "3", "--strip",
+                               "--output", packed, "--force", plain], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+        if not done:
+            return data
+        with open(packed, "rb") as f:
+            smaller = f.read()
+        return smaller if len(smaller) < len(data) else data
 
 
 def put_hashed(out, folder, name, data):
@@ -104,6 +160,8 @@ def main():
     ap.add_argument("--assets", required=True)
     ap.add_argument("--first-screen", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--text-sources", nargs="+", required=True,
+                    help="folders whose C++ sources hold every text the game shows")
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
@@ -134,14 +192,21 @@ def main():
         parts = {"first": [], "rest": []}
         for name in names:
             with open(os.path.join(args.assets, folder, name), "rb") as f:
-                path = put_hashed(out, "assets/" + folder, name, f.read())
+                data = f.read()
+            if name.endswith(".png"):
+                data = shrink_png(data)
+            path = put_hashed(out, "assets/" + folder, name, data)
             parts["first" if name in first else "rest"].append(entry(out, path, file="%s/%s" % (folder, name)))
         pictures[ratio] = parts
 
     common = []
-    with open(os.path.join(args.assets, "fonts", FONT), "rb") as f:
+    font_src = os.path.join(args.assets, "fonts", FONT)
+    first_font = gzip_bytes(subset_font(font_src, text_characters(args.text_sources)))
+    first_font_path = put_hashed(out, "assets/fonts", "first-%s.gz" % FONT, first_font)
+    common.append(entry(out, first_font_path, file="fonts/first-%s.gz" % FONT, unpack="fonts/%s" % FONT))
+    with open(font_src, "rb") as f:
         font_path = put_hashed(out, "assets/fonts", FONT + ".gz", gzip_bytes(f.read()))
-    common.append(entry(out, font_path, file="fonts/%s.gz" % FONT, unpack="fonts/%s" % FONT))
+    whole_font = entry(out, font_path, file="fonts/%s.gz" % FONT, unpack="fonts/%s" % FONT)
     for name in os.listdir(os.path.join(args.assets, "fonts")):
         if name.startswith("LICENSE"):
             copy(os.path.join(args.assets, "fonts", name), os.path.join(out, "assets", "fonts", name))
@@ -165,6 +230,7 @@ def main():
         "script": program[PROGRAM_SCRIPT],
         "program": [entry(out, program[PROGRAM_WASM])],
         "common": common,
+        "font": whole_font,
         "pictures": pictures,
     }
     with open(os.path.join(out, "files.json"), "w", encoding="utf-8") as f:

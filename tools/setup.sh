@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libtinyxml2-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   openjdk-17-jdk-headless default-jdk-headless
-  python3 python3-pil python3-numpy
+  python3 python3-pil python3-numpy python3-fonttools pngquant
   fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
   xvfb xauth x11-utils

@@ -26,7 +26,9 @@ total_jobs=${TK_WEB_JOBS:-8}
 jobs=$(( total_jobs / 4 > 0 ? total_jobs / 4 : 1 ))
 
 # Optimisation for every library; part of the cache key through this file.
-opt_flags="-O2 -DNDEBUG"
+# For size: the program crosses a phone's network on a first visit, and
+# the libraries' speed does not decide a frame's (the drawing does).
+opt_flags="-Oz -flto -DNDEBUG"
 
 packages=(
   emscripten cmake ninja-build make build-essential dpkg-dev tcl python3
@@ -225,10 +227,12 @@ build_libpng() {
 }
 
 # The game's font is a plain .ttf: no colour bitmaps (PNG), no compressed
-# font formats but gzip. That uses the zlib built here, since freetype's own
+# font formats but gzip, and only the TrueType modules. That uses the zlib built here, since freetype's own
 # copy of zlib clashes with it at link time ("duplicate symbol: zcalloc").
 build_freetype() {
   fetch_source freetype || return 1
+  # The font modules: web_libs/freetype/ftmodule.h in place of FreeType's list.
+  cp "$recipes/freetype/ftmodule.h" "$(src_of freetype)/include/freetype/config/ftmodule.h"
   build_cmake freetype "$(src_of freetype)" \
     -DFT_REQUIRE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
     -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE

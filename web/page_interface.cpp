@@ -10,6 +10,7 @@
 #include <emscripten.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
+#include "game/app/constants.h"
+#include "game/app/screen_pictures.h"
 #include "game/app/screen_setup.h"
 #include "host/automation.h"
 #include "host/game_hooks.h"
@@ -52,6 +55,7 @@ struct Session {
   host::GameHooks game;
   web::WebHost host;
   host::Automation automation;
+  bool fingerRefused = false;
   engine::TextField* typingInto = nullptr;
 
   void followTextField() {
@@ -138,9 +142,48 @@ EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   return session->host.endRequested() ? 0 : 1;
 }
 
-// The first finger, at a point of the frame in pixels.
-EMSCRIPTEN_KEEPALIVE void tk_touch(int phase, double x, double y) {
-  if (!session) return;
+// The pictures and sheets in the order the page fetches them (screens a
+// player reaches sooner first), a name a line; the whole font, which the
+// screens with team names wait for, goes after the first screens it is
+// needed by. The page frees the answer.
+EMSCRIPTEN_KEEPALIVE char* tk_fetch_order() {
+  const std::vector<std::string> pictures = tindrakel::picturesInReachOrder("mensekiScene");
+  // The title waits for the pictures of the screens it leads to and, since
+  // some of them show team names, for the whole font: it comes right after
+  // the last of those pictures.
+  const std::vector<std::string> title = tindrakel::picturesToPreload("titleScene");
+  size_t fontAfter = 0;
+  for (size_t i = 0; i < pictures.size(); ++i)
+    if (std::find(title.begin(), title.end(), pictures[i]) != title.end()) fontAfter = i;
+  std::string order;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    // A sheet is its property list and its texture, named after it.
+    order += pictures[i] + "\n";
+    if (pictures[i].ends_with(".plist")) order += pictures[i].substr(0, pictures[i].size() - 6) + ".png\n";
+    if (i == fontAfter) order += std::string("fonts/") + tindrakel::FONT_FILE_NAME + "\n";
+  }
+  return copyForPage(order);
+}
+
+// A file the page wrote into the assets; the whole font in place of the small one.
+EMSCRIPTEN_KEEPALIVE void tk_asset_arrived() {
+  if (session) session->host.assets().fileArrived();
+}
+
+EMSCRIPTEN_KEEPALIVE void tk_font_complete() {
+  if (session) session->host.assets().fontArrived();
+}
+
+// 1 while the running screen takes touches and keys (its pictures are in).
+EMSCRIPTEN_KEEPALIVE int tk_screen_ready() { return session && session->host.assets().ready() ? 1 : 0; }
+
+// The first finger, at a point of the frame in pixels. 1 when the screen
+// took it; 0 while the screen waits for its pictures (its overlay says so).
+EMSCRIPTEN_KEEPALIVE int tk_touch(int phase, double x, double y) {
+  if (!session) return 0;
+  // A finger put down while the screen waits stays out until it is lifted.
+  if (static_cast<Touch>(phase) == Touch::Began) session->fingerRefused = !session->host.assets().ready();
+  if (session->fingerRefused) return 0;
   host::HostInput& input = session->host.input();
   const engine::Vec2 point = session->host.frameToDesign(x, y);
   switch (static_cast<Touch>(phase)) {
@@ -158,10 +201,11 @@ EMSCRIPTEN_KEEPALIVE void tk_touch(int phase, double x, double y) {
       break;
   }
   session->followTextField();
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void tk_key(int key, int down) {
-  if (!session) return;
+  if (!session || !session->host.assets().ready()) return;
   const engine::KeyCode code =
       static_cast<Key>(key) == Key::Back ? engine::KeyCode::Back : engine::KeyCode::Enter;
   if (down)

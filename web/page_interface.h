@@ -35,7 +35,11 @@ extern "C" {
 int tk_picture_ratio(int frameWidth);
 int tk_gunzip(const char* from, const char* to);
 int tk_frame(double dt);
-void tk_touch(int phase, double x, double y);
+char* tk_fetch_order();
+void tk_asset_arrived();
+void tk_font_complete();
+int tk_screen_ready();
+int tk_touch(int phase, double x, double y);
 void tk_key(int key, int down);
 const char* tk_type(int erase, const char* text);
 void tk_motion(double x, double y, double z);

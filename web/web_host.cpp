@@ -7,6 +7,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
+#include "game/app/screen_pictures.h"
 #include "web/page_interface.h"
 #include "web/web_device.h"
 
@@ -57,8 +58,8 @@ bool WebHost::open() {
   // Without high-DPI scaling SDL makes the canvas exactly the frame, in
   // pixels, and the game draws on it directly; the page's style sheet
   // decides how large it shows.
-  window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.frameWidth,
-                             options_.frameHeight, 0);
+  window_ = SDL_CreateWindow("Tindrakel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             options_.frameWidth, options_.frameHeight, 0);
   if (!window_) {
     engine::logf("WebHost: no canvas to draw on: %s", SDL_GetError());
     return false;
@@ -81,6 +82,17 @@ bool WebHost::open() {
     engine::log("WebHost: the game did not start (see the lines above)");
     return false;
   }
+  // The page is still fetching some pictures: a screen decodes ahead only
+  // those already in; the others are decoded when a screen is built of
+  // them, which waits until they are in (AssetWait).
+  director.setPreloadPlan([](const engine::Scene& scene) {
+    const engine::Node* layer = scene.getLayer();
+    std::vector<std::string> pictures =
+        layer ? tindrakel::picturesToPreload(layer->getName()) : std::vector<std::string>();
+    std::erase_if(pictures, [](const std::string& picture) { return !pictureArrived(picture); });
+    return pictures;
+  });
+  assets_.update();
   return true;
 }
 
@@ -91,6 +103,7 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
   }
   host::SteadyTilt steady(sensorNewer_ ? tilt_.sample() : reading);
   lifecycle_.runFrame(dt, steady);
+  assets_.update();
 }
 
 void WebHost::runPageFrame(float dt) {
@@ -98,6 +111,7 @@ void WebHost::runPageFrame(float dt) {
   host::SteadyTilt steady(tilt_.sample());
   lifecycle_.runFrame(dt, steady);
   lifecycle_.frameShown();
+  assets_.update();
 }
 
 void WebHost::motion(double x, double y, double z) {

@@ -15,6 +15,7 @@
 #include "host/lifecycle.h"
 #include "host/options.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "web/asset_wait.h"
 #include "web/gated_audio_backend.h"
 #include "web/web_tilt.h"
 
@@ -52,6 +53,7 @@ class WebHost : public host::AutomationHost {
   host::Lifecycle& lifecycle() { return lifecycle_; }
   bool inBackground() const { return lifecycle_.inBackground(); }
   GatedAudioBackend& audio() { return *audio_; }
+  AssetWait& assets() { return assets_; }
   WebTilt& tilt() { return tilt_; }
   // A devicemotion sample (m/s²).
   void motion(double x, double y, double z);
@@ -66,6 +68,7 @@ class WebHost : public host::AutomationHost {
   std::unique_ptr<engine::SdlRenderer> renderer_;
   bool sdlStarted_ = false;
   WebTilt tilt_;
+  AssetWait assets_;
   engine::Acceleration scriptTilt_{0, 0, -1, 0};
   bool sensorNewer_ = false;
 };

@@ -1,7 +1,9 @@
 #include "game/app/screen_pictures.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 
 namespace tindrakel {
 namespace {
@@ -29,7 +31,9 @@ const std::map<std::string, Screen>& screens() {
         {},
         {"titleScene", "howmanyScene"}}},
       {"settingScene",
-       {{"settings_sprites.plist", "tools_sprites.plist", "background.png"}, {"consent_sprites.plist"}, {"titleScene"}}},
+       {{"settings_sprites.plist", "tools_sprites.plist", "background.png"},
+        {"consent_sprites.plist"},
+        {"titleScene"}}},
       {"rankingScene",
        {{"results_sprites.plist", "tools_sprites.plist", "background.png", "loading_sprites.plist",
          "loadingtext.png"},
@@ -40,15 +44,15 @@ const std::map<std::string, Screen>& screens() {
         {"alert_sprites.plist"},
         {"missionScene", "titleScene"}}},
       {"missionScene",
-       {{"mission_sprites.plist", "mission02_sprites.plist", "tools_sprites.plist", "digitalnum_sprites.plist",
-         "background.png", "mission_header.png", "timeleft_base.png", "mission_footer.png", "playarea_long.png",
-         "playarea_short.png"},
+       {{"mission_sprites.plist", "mission02_sprites.plist", "tools_sprites.plist",
+         "digitalnum_sprites.plist", "background.png", "mission_header.png", "timeleft_base.png",
+         "mission_footer.png", "playarea_long.png", "playarea_short.png"},
         {"alert_sprites.plist"},
         {"mainScene", "titleScene"}}},
       {"mainScene",
        {{"play_sprites.plist", "play02_sprites.plist", "tools_sprites.plist", "digitalnum_sprites.plist",
-         "background.png", "mission_header.png", "timeleft_base.png", "mission_footer.png", "playarea_long.png",
-         "playarea_short.png"},
+         "background.png", "mission_header.png", "timeleft_base.png", "mission_footer.png",
+         "playarea_long.png", "playarea_short.png"},
         {"alert_sprites.plist"},
         {"missionScene", "resultScene", "titleScene"}}},
       {"resultScene",
@@ -97,10 +101,26 @@ std::vector<std::string> picturesToPreload(const std::string& layerName) {
   return pictures;
 }
 
-std::vector<std::string> picturesOfFirstScreen() {
-  std::vector<std::string> pictures = picturesOfScreen("mensekiScene");
-  addOnce(pictures, {kLaunchPicture});
+std::vector<std::string> picturesInReachOrder(const std::string& first) {
+  std::vector<std::string> pictures;
+  std::set<std::string> seen{first};
+  std::deque<std::string> screensToVisit{first};
+  while (!screensToVisit.empty()) {
+    const std::string screen = screensToVisit.front();
+    screensToVisit.pop_front();
+    addOnce(pictures, picturesOfScreen(screen));
+    for (const std::string& next : screensAfter(screen))
+      if (seen.insert(next).second) screensToVisit.push_back(next);
+  }
   return pictures;
 }
+
+bool showsPlayerText(const std::string& layerName) {
+  static const std::set<std::string> screensWithTeamNames = {"howmanyScene", "missionScene", "mainScene",
+                                                             "resultScene", "rankingScene"};
+  return screensWithTeamNames.contains(layerName);
+}
+
+std::vector<std::string> picturesOfFirstScreen() { return picturesOfScreen("mensekiScene"); }
 
 }  // namespace tindrakel

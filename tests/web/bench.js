@@ -133,6 +133,110 @@ async function download(browser, siteUrl) {
   info('web download in all, 2x (the later screens after the first frame)', mb(bytes.all), 'MiB', '');
 }
 
+// A first visit as a new player meets it on a throttled link (DevTools
+// network emulation): the page until "Tap to play" shows, then, after the
+// tap, until the game counts a touch (the bench taps an empty corner every
+// 50 ms and watches the program take it), and the bytes that crossed the
+// network by then. The service worker is off: these are the page's own
+// fetches. The first launch's consent dialog is up, as a new player sees it.
+const LINKS = {
+  '4G': { download: 9e6 / 8, upload: 9e6 / 8, latency: 60 },
+  slow: { download: 1.6e6 / 8, upload: 1.6e6 / 8, latency: 150 },
+};
+const PHONES = {
+  '1x': { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },  // 720x1280: res
+  '2x': { width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true },  // res2x
+};
+const FIRST_VISIT_GOALS = { tapShown: 1.5, touchAfterTap: 1.0, bytes: { '1x': 1.5, '2x': 2.5 } };
+
+async function firstVisitRun(browser, siteUrl, phone, link) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.setViewport(PHONES[phone]);
+    await page.setCacheEnabled(false);
+    await page.emulateNetworkConditions(LINKS[link]);
+    const query = new URLSearchParams({ lang: 'en', sw: 0, 'version-url': await s.localVersionUrl() });
+    await page.goto(`${siteUrl}?${query}`, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => {
+      const play = document.getElementById('play');
+      return window.tindrakel && (window.tindrakel.failure || (play && !play.hidden));
+    }, { timeout: 180000, polling: 20 });
+    const tapShown = await page.evaluate(() => performance.now());
+    // A touch is counted when the program takes it: it answers 1 for a
+    // touch it took, and nothing at all where the page itself decides.
+    await page.evaluate(() => {
+      document.getElementById('play').addEventListener('click', () => { window.benchTapAt = performance.now(); },
+        { capture: true });
+    });
+    await page.click('#play');
+    await page.waitForFunction(() => window.Module && window.Module._tk_touch && window.tindrakelStarted,
+      { timeout: 180000, polling: 20 });
+    await page.evaluate(() => {
+      // Emscripten's first call of an export puts the program's own
+      // function in its place: a cancel with no finger down, first, so the
+      // wrapper stays.
+      window.Module._tk_touch(3, 0, 0);
+      const take = window.Module._tk_touch;
+      window.Module._tk_touch = (...args) => {
+        const taken = take(...args);
+        if (taken !== 0 && !window.benchTouchAt) window.benchTouchAt = performance.now();
+        return taken;
+      };
+    });
+    const deadline = Date.now() + 180000;
+    for (;;) {
+      if (await page.evaluate(() => Boolean(window.benchTouchAt))) break;
+      if (Date.now() > deadline) throw new Error(`${phone} ${link}: no touch was counted`);
+      await page.touchscreen.tap(2, 2);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return await page.evaluate((shown) => {
+      const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+      const touched = window.benchTouchAt;
+      const before = entries.filter((entry) => entry.responseEnd <= touched);
+      const sum = (list) => list.reduce((total, entry) => total + entry.transferSize, 0);
+      const kinds = {};
+      for (const entry of before) {
+        const name = new URL(entry.name).pathname;
+        const kind = /\.wasm$/.test(name) ? 'program' : /\/fonts\//.test(name) ? 'font'
+          : /\/res(2x)?\//.test(name) ? 'pictures' : /\/sounds\//.test(name) ? 'sounds' : 'page';
+        kinds[kind] = (kinds[kind] || 0) + entry.transferSize;
+      }
+      return { tapShown: shown / 1000, touchAfterTap: (touched - window.benchTapAt) / 1000, bytes: sum(before),
+        kinds, files: before.length };
+    }, tapShown);
+  } finally {
+    await context.close();
+  }
+}
+
+function firstVisitFigure(name, value, unit, limit, slow, detail) {
+  figure(name, value, unit, limit, `slow link ${slow.toFixed(2)} ${unit}; ${detail}`);
+}
+
+async function firstVisit(browser, siteUrl) {
+  const mb = (value) => value / 1e6;
+  const parts = (run) => Object.entries(run.kinds).map(([kind, bytes]) => `${kind} ${mb(bytes).toFixed(2)}`).join(', ');
+  for (const phone of Object.keys(PHONES)) {
+    const fast = await firstVisitRun(browser, siteUrl, phone, '4G');
+    const slow = await firstVisitRun(browser, siteUrl, phone, 'slow');
+    const where = `${phone} (${PHONES[phone].width}x${PHONES[phone].height} at ${PHONES[phone].deviceScaleFactor})`;
+    if (phone === '1x') {
+      firstVisitFigure(`first visit ${where} 4G: "Tap to play" shown`, fast.tapShown, 's', FIRST_VISIT_GOALS.tapShown,
+        slow.tapShown, 'from the address');
+      firstVisitFigure(`first visit ${where} 4G: first touch counted after the tap`, fast.touchAfterTap, 's',
+        FIRST_VISIT_GOALS.touchAfterTap, slow.touchAfterTap, 'the tap on "Tap to play" to the first touch taken');
+    } else {
+      info(`first visit ${where} 4G: "Tap to play" shown`, fast.tapShown, 's', `slow link ${slow.tapShown.toFixed(2)} s`);
+      info(`first visit ${where} 4G: first touch counted after the tap`, fast.touchAfterTap, 's',
+        `slow link ${slow.touchAfterTap.toFixed(2)} s`);
+    }
+    firstVisitFigure(`first visit ${where}: bytes before the first usable screen`, mb(fast.bytes), 'MB',
+      FIRST_VISIT_GOALS.bytes[phone], mb(slow.bytes), `${fast.files} files: ${parts(fast)} MB`);
+  }
+}
+
 (async () => {
   const site = await s.serveSite();
   const benchSite = await s.serveSite(BENCH_SITE);
@@ -147,6 +251,8 @@ async function download(browser, siteUrl) {
     await startup(browser, site.url, benchSite.url);
     console.log('\n== download');
     await download(browser, site.url);
+    console.log('\n== first visit on a throttled link (4G: 9 Mbit/s, 60 ms; slow: 1.6 Mbit/s, 150 ms)');
+    await firstVisit(browser, site.url);
   } catch (error) {
     console.log(`BENCHMARK FAILED TO MEASURE: ${error.message}`);
     outcome = 2;

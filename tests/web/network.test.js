@@ -93,7 +93,7 @@ test('a first visit fetches each file once, the offline copy included', { timeou
   await s.command(page, 'wait 0.5');
   const files = await page.evaluate(async () => (await (await fetch('files.json')).json()));
   const everything = [files.script, files.program[0].path]
-    .concat(files.common.map((entry) => entry.path))
+    .concat(files.common.map((entry) => entry.path), [files.font.path])
     .concat(files.pictures['1'].first.map((entry) => entry.path), files.pictures['1'].rest.map((entry) => entry.path));
   // Until the worker keeps every file this visit used.
   await page.waitForFunction(async (name, paths) => {

@@ -131,19 +131,24 @@ test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (
     `the content moved up: ${content(before).worldY} -> ${content(after).worldY}`);
 });
 
-test('the first screen needs only the pictures fetched before it', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1 });
-  // The disclaimer with its consent dialog, while the later pictures wait.
-  const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
-  assert.ok(!fetched.some((url) => url.includes('title_sprites')), 'the title\'s pictures wait');
-  await page.evaluate(() => window.tindrakel.releaseRest());
-  assert.equal(await waiting, 'ok');
-  await s.commands(page, 'host consent\nwait 0.5');
-  const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
-  assert.deepEqual(missing, []);
-});
+// On Android (QA) the first screen shows the launch picture too: it comes
+// with the first pictures there, and only there.
+for (const { platform, launchFirst } of [{ platform: 'desktop', launchFirst: false }, { platform: 'android', launchFirst: true }]) {
+  test(`the first screen needs only the pictures fetched before it (${platform})`, { timeout: 90000 }, async (t) => {
+    const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1, platform });
+    // The disclaimer with its consent dialog, while the later pictures wait.
+    const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    assert.ok(!fetched.some((url) => url.includes('title_sprites')), 'the title\'s pictures wait');
+    assert.equal(fetched.some((url) => /\/launch\.[0-9a-f]+\.png$/.test(url)), launchFirst, 'the launch picture');
+    await page.evaluate(() => window.tindrakel.releaseRest());
+    assert.equal(await waiting, 'ok');
+    await s.commands(page, 'host consent\nwait 0.5');
+    const missing = page.lines.filter((line) => /cannot find|cannot open|cannot read/.test(line));
+    assert.deepEqual(missing, []);
+  });
+}
 
 test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async (t) => {
   const first = await open(t, server.url, HEADLESS);
@@ -271,11 +276,14 @@ test('offline, the service worker serves a reload', { timeout: 90000 }, async (t
   // Everything this visit used is kept, the later screens' pictures too:
   // those of the phone's resolution (a 720-pixel frame: 1x), never the others.
   const cache = `tindrakel-${files.version}`;
-  const title = files.pictures['1'].rest.find((entry) => entry.file === 'res/title_sprites.png').path;
+  // The later files arrive one by one in the game's order: the reload
+  // waits until the last of them is in.
+  const used = [files.program[0].path, files.font.path].concat(files.common.map((entry) => entry.path),
+    files.pictures['1'].first.map((entry) => entry.path), files.pictures['1'].rest.map((entry) => entry.path));
   await page.waitForFunction(async (name, paths) => {
     const kept = await caches.open(name);
     return (await Promise.all(paths.map((path) => kept.match(path)))).every(Boolean);
-  }, { polling: 200, timeout: 30000 }, cache, [files.program[0].path, title]);
+  }, { polling: 200, timeout: 60000 }, cache, used);
   const other = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
     .filter((request) => request.url.includes('/res2x/')).length, cache);
   assert.equal(other, 0, 'no 2x picture was fetched');
@@ -319,4 +327,22 @@ test('the play screen matches the desktop program\'s frame of the same state', {
   // differently at their edges; nothing else may differ.
   assert.ok(mean < 1.5, `mean difference ${mean.toFixed(3)} per channel`);
   assert.ok(off / pixels < 0.005, `${off} pixels (${((100 * off) / pixels).toFixed(2)} %) differ by more than 32`);
+});
+
+test('a screen whose pictures are on the way shows the loading overlay and takes no touch until they are in', { timeout: 90000 }, async (t) => {
+  const page = await open(t, server.url, { lang: 'en', sw: 0, autostart: 1, 'hold-rest': 1, 'consent-status': 2 });
+  // The disclaimer leads to the title, whose pictures are held back.
+  await page.waitForFunction(() => window.tindrakel.stats().firstFrameAt > 0);
+  await page.evaluate(() => window.Module._tk_touch(3, 0, 0));  // a cancel with no finger: nothing happens
+  const held = await page.evaluate(() => [window.Module._tk_touch(0, 40, 40), window.Module._tk_touch(2, 40, 40)]);
+  assert.deepEqual(held, [0, 0], 'the waiting screen refuses the finger');
+  await page.evaluate(() => window.tindrakel.releaseRest());
+  await page.waitForFunction(() => {
+    const taken = window.Module._tk_touch(0, 40, 40);
+    window.Module._tk_touch(2, 40, 40);
+    return taken === 1;
+  }, { polling: 100, timeout: 30000 });
+  const ready = await s.dump(page);
+  assert.equal(s.findNode(ready, 'assetWait'), null, 'the overlay is gone');
+  await s.commands(page, 'tap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene');
 });

@@ -169,9 +169,13 @@ test('offline, a 2x phone reloaded sideways loads, and plays once upright', { ti
   });
   const page = await s.openGame(profile, own.url, { headless: 1, lang: 'en' }, { viewport: PHONES.large });
   const files = await page.evaluate(async () => (await (await fetch('files.json')).json()));
-  const last = files.pictures['2'].rest[files.pictures['2'].rest.length - 1].path;
-  await page.waitForFunction(async (name, path) => Boolean(await (await caches.open(name)).match(path)),
-    { polling: 200, timeout: 60000 }, `tindrakel-${files.version}`, last);
+  // The later files arrive one by one in the game's order: every one of
+  // them is kept before the reload.
+  const later = [files.font.path].concat(files.pictures['2'].rest.map((entry) => entry.path));
+  await page.waitForFunction(async (name, paths) => {
+    const kept = await caches.open(name);
+    return (await Promise.all(paths.map((path) => kept.match(path)))).every(Boolean);
+  }, { polling: 200, timeout: 60000 }, `tindrakel-${files.version}`, later);
   await own.stop();
   await page.setViewport(sideways(PHONES.large));
   await page.reload();

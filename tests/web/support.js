@@ -352,5 +352,5 @@ module.exports = {
   TO_PLAY_SCREEN, PHONE,
   openAsPlayer, listenToSpeakers, tapNode, G, emulateMotion, standardReading, ballOf,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
-  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, openGame, waitStarted, command, commands, dump, store,
+  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, localVersionUrl, openGame, waitStarted, command, commands, dump, store,
 };

@@ -2,7 +2,8 @@
 // automation language of `tindrakel --script -`, and the tests read the
 // page's state through window.tindrakel.
 import { callWaiting, run } from './run.js';
-import { end, firstFrameAt, restReady, started } from './lifecycle.js';
+import { end, firstFrameAt, started } from './lifecycle.js';
+import { releaseRest, restReady } from './loader.js';
 import * as persistence from './persistence.js';
 
 let chain = Promise.resolve();
@@ -33,5 +34,5 @@ export const automation = {
   stats: () => ({ firstFrameAt, savedCount: persistence.savedCount() }),
   motionConvention: () => (run.running ? run.program.motionConvention() : 0),
   settled: () => persistence.settled(),
-  releaseRest: () => {},
+  releaseRest: () => releaseRest(),
 };

@@ -5,20 +5,16 @@ import { autostart, headless, isIos, language, params, text } from './address.js
 import { ASSETS_DIR, DATA_DIR } from './program.js';
 import { call, elements, run } from './run.js';
 import { goFullscreen, isPhone, isSideways, layout, measureFrame } from './screen.js';
-import { loadFirstPicturesFor, loadRest } from './loader.js';
+import { firstScreenIn, loadFirstPicturesFor, tellArrived } from './loader.js';
 import { applyMotion } from './motion.js';
 import { KEY, firstGesture, unlockAudio } from './input.js';
-import { offerToServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 
 const { canvas, cover, coverText, progress, play, turn, typing } = elements;
 
 const FINGER_CSS_PX = 44;
-let markFirstFrame = null;
-const firstFrame = new Promise((resolve) => { markFirstFrame = resolve; });
 let markStarted = null;
 export const started = new Promise((resolve) => { markStarted = resolve; });
-export let restReady = null;   // resolves when every picture of the resolution is in
 export let firstFrameAt = 0;
 
 // One lock for all tabs of the site: the tab that holds it plays, so two
@@ -63,6 +59,9 @@ let markUpright = null;
 let upright = Promise.resolve();
 
 async function start() {
+  progress.hidden = false;
+  coverText.textContent = text.loading;
+  await firstScreenIn();
   // The frame is measured upright, so the game draws at the device's pixels.
   await upright;
   run.frame = measureFrame();
@@ -76,24 +75,17 @@ async function start() {
     return;
   }
   run.running = true;
+  tellArrived();
   unlockAudio();
   // A finger's target: 44 CSS pixels at least, however small the picture.
   if (isPhone()) run.program.touchTarget((FINGER_CSS_PX * run.frame.width) / canvas.getBoundingClientRect().width);
   cover.hidden = true;
   trapBack();
   holdWakeLock();
-  let releaseRest = () => {};
-  const held = params.get('hold-rest') === '1'
-    ? new Promise((resolve) => { releaseRest = resolve; })
-    : Promise.resolve();
-  automation.releaseRest = () => releaseRest();
-  // The later pictures follow the first frame, which needs none of them.
-  restReady = Promise.all([held, firstFrame]).then(loadRest).then(offerToServiceWorker);
   markStarted();
   window.tindrakelStarted = true;
-  // Headless, frames come only from commands: nothing to wait for.
-  if (headless) markFirstFrame();
-  else requestAnimationFrame(loop);
+  // Headless, frames come only from commands.
+  if (!headless) requestAnimationFrame(loop);
 }
 
 export function end() {
@@ -138,10 +130,7 @@ function loop(now) {
     end();
     return;
   }
-  if (!firstFrameAt) {
-    firstFrameAt = performance.now();
-    markFirstFrame();
-  }
+  if (!firstFrameAt) firstFrameAt = performance.now();
 }
 
 // ---- the page hidden and shown ----------------------------------------------

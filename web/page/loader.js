@@ -1,11 +1,12 @@
 // Loading: the program, the font, the sounds and the pictures of the
 // screen's resolution, with the bar showing how far it is.
+import { params } from './address.js';
 import { ASSETS_DIR, DATA_DIR, SETTINGS_FILE, hostCallbacks } from './program.js';
 import { bindModule, elements, run } from './run.js';
 import { measureFrame } from './screen.js';
 import { followTextField } from './typing.js';
 import { fail, holdGameLock } from './lifecycle.js';
-import { keepFetched } from './offline.js';
+import { keepFetched, offerToServiceWorker } from './offline.js';
 import * as persistence from './persistence.js';
 
 const { canvas, progressBar, streaming, streamingBar } = elements;
@@ -13,6 +14,15 @@ const SETTINGS_KEY = 'settings.sqlite3';
 
 export let manifest = null;
 export let pictureRatio = 0;
+// Resolves when every picture of the resolution and the whole font are in.
+export let restReady = null;
+let wholeFontIn = false;
+// With hold-rest=1 the later files wait for tindrakel.releaseRest(), before
+// the tap as well.
+export let releaseRest = () => {};
+const restHeld = params.get('hold-rest') === '1'
+  ? new Promise((resolve) => { releaseRest = resolve; })
+  : Promise.resolve();
 
 function showProgress(done, total) {
   progressBar.style.width = `${total > 0 ? Math.min(100, (100 * done) / total) : 0}%`;
@@ -45,16 +55,21 @@ function totalBytes(entries) {
   return entries.reduce((sum, entry) => sum + entry.bytes, 0);
 }
 
-// A fetched file under its own name among the program's assets.
-function writeAsset(entry, bytes) {
+// A fetched file under its own name among the program's assets. A file
+// that takes the place of one the game may have open (the whole font over
+// the first one) is unpacked beside it and renamed over it: the open file
+// keeps reading its old bytes.
+function writeAsset(entry, bytes, { replacing = false } = {}) {
   const { Module } = run;
   const path = `${ASSETS_DIR}/${entry.file}`;
   Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
   Module.FS.writeFile(path, bytes);
   if (entry.unpack) {
     const unpacked = `${ASSETS_DIR}/${entry.unpack}`;
-    if (!run.program.gunzip(path, unpacked)) throw new Error(`cannot unpack ${entry.path}`);
+    const target = replacing ? `${unpacked}.arriving` : unpacked;
+    if (!run.program.gunzip(path, target)) throw new Error(`cannot unpack ${entry.path}`);
     Module.FS.unlink(path);
+    if (replacing) Module.FS.rename(target, unpacked);
   }
 }
 
@@ -68,9 +83,10 @@ function loadScript(src) {
   });
 }
 
-// The program compiled as it streams in, its bytes counted for the bar.
-async function streamProgram(path, imports, onBytes) {
-  const response = await fetch(path);
+// The program compiled as it streams in, its bytes counted for the bar;
+// `arrived` is called once the last of them is in.
+async function streamProgram(path, pending, imports, onBytes, arrived) {
+  const response = await pending;
   if (!response.ok) throw new Error(`${path}: HTTP status ${response.status}`);
   keepFetched(path, response.clone());
   const reader = response.body.getReader();
@@ -78,6 +94,7 @@ async function streamProgram(path, imports, onBytes) {
     async pull(controller) {
       const step = await reader.read();
       if (step.done) {
+        arrived();
         controller.close();
         return;
       }
@@ -95,19 +112,29 @@ function estimateRatio() {
   return measureFrame().width > 960 ? 2 : 1;
 }
 
+// The launch picture shows only where the game is told it runs on
+// Android (QA): there it is one of the first screen's.
+const LAUNCH = /(^|\/)launch\.png$/;
+function pictureEntries(ratio, part) {
+  const { first, rest } = manifest.pictures[String(ratio)];
+  if (params.get('platform') !== 'android') return part === 'first' ? first : rest;
+  return part === 'first' ? first.concat(rest.filter((entry) => LAUNCH.test(entry.file)))
+    : rest.filter((entry) => !LAUNCH.test(entry.file));
+}
+
 // Pictures are fetched as soon as the set is known and written into the
 // program's files once it runs; each set and part once.
 const picturesFetched = {};
 const picturesInstalled = {};
 function fetchPictures(ratio, part, onBytes) {
   const key = `${ratio}/${part}`;
-  if (!picturesFetched[key]) picturesFetched[key] = fetchAll(manifest.pictures[String(ratio)][part], onBytes);
+  if (!picturesFetched[key]) picturesFetched[key] = fetchAll(pictureEntries(ratio, part), onBytes);
   return picturesFetched[key];
 }
 function installPictures(ratio, part, onBytes) {
   const key = `${ratio}/${part}`;
   if (!picturesInstalled[key]) {
-    const entries = manifest.pictures[String(ratio)][part];
+    const entries = pictureEntries(ratio, part);
     picturesInstalled[key] = fetchPictures(ratio, part, onBytes).then((all) => {
       entries.forEach((entry, i) => writeAsset(entry, all[i]));
     });
@@ -115,25 +142,32 @@ function installPictures(ratio, part, onBytes) {
   return picturesInstalled[key];
 }
 
-// The program streams in and compiles while it arrives; the font, the
-// sounds and the first screen's pictures (of the set the page expects)
-// come at the same time.
+// The program streams in and compiles while it arrives, alone on the
+// link, since "Tap to play" waits for it; the first font, the sounds and
+// the first screen's pictures (of the set the page expects) follow it, and
+// the game starts once they are in too (firstScreen).
+let firstScreen = null;
 export async function load() {
   manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
+  // The program is the largest file: it leaves as soon as files.json names it.
+  const programPath = manifest.program[0].path;
+  const programResponse = fetch(programPath);
   const common = manifest.common;
   const guess = estimateRatio();
   let loaded = 0;
-  let expected = totalBytes(manifest.program) + totalBytes(common) + totalBytes(manifest.pictures[String(guess)].first);
+  let expected = totalBytes(manifest.program) + totalBytes(common) + totalBytes(pictureEntries(guess, 'first'));
   const onBytes = (count) => { loaded += count; showProgress(loaded, expected); };
 
-  const commonBytes = fetchAll(common, onBytes);
-  fetchPictures(guess, 'first', onBytes);
+  let programIn = null;
+  const programArrived = new Promise((resolve) => { programIn = resolve; });
+  const commonBytes = programArrived.then(() => fetchAll(common, onBytes));
+  programArrived.then(() => fetchPictures(guess, 'first', onBytes)).catch(fail);
   const settings = holdGameLock().then(() => persistence.load(SETTINGS_KEY));
 
   const Module = window.Module = {
     canvas,
     instantiateWasm: (imports, receive) => {
-      streamProgram(manifest.program[0].path, imports, onBytes)
+      streamProgram(programPath, programResponse, imports, onBytes, programIn)
         .then((result) => receive(result.instance, result.module))
         .catch(fail);
       return {};
@@ -153,14 +187,24 @@ export async function load() {
   bindModule(Module);
 
   pictureRatio = run.program.pictureRatio(measureFrame().width);
-  if (pictureRatio !== guess) expected += totalBytes(manifest.pictures[String(pictureRatio)].first);
-  const commonLoaded = await commonBytes;
-  common.forEach((entry, i) => writeAsset(entry, commonLoaded[i]));
-  await installPictures(pictureRatio, 'first', onBytes);
-  Module.FS.mkdirTree(DATA_DIR);
-  Module.FS.mkdirTree('/tmp');
-  const stored = await settings;
-  if (stored) Module.FS.writeFile(SETTINGS_FILE, stored);
+  if (pictureRatio !== guess) expected += totalBytes(pictureEntries(pictureRatio, 'first'));
+  firstScreen = (async () => {
+    const commonLoaded = await commonBytes;
+    common.forEach((entry, i) => writeAsset(entry, commonLoaded[i]));
+    await installPictures(pictureRatio, 'first', onBytes);
+    Module.FS.mkdirTree(DATA_DIR);
+    Module.FS.mkdirTree('/tmp');
+    const stored = await settings;
+    if (stored) Module.FS.writeFile(SETTINGS_FILE, stored);
+    // The later pictures and the whole font follow at once, tap or not.
+    restReady = restHeld.then(() => loadRest(pictureRatio));
+  })();
+}
+
+// The files the first screen needs, once the program runs: the game
+// starts when they are in.
+export function firstScreenIn() {
+  return firstScreen;
 }
 
 // The first screen's pictures of the set the game picks for the frame it
@@ -171,30 +215,76 @@ export async function loadFirstPicturesFor(frame) {
   pictureRatio = ratio;
   elements.progress.hidden = false;
   await installPictures(ratio, 'first', () => {});
+  restReady = Promise.all([restHeld, restReady]).then(() => loadRest(ratio));
   return true;
 }
 
-// The later screens' pictures, while the first screen shows; until they
-// are in, the game takes no input (a slow network shows a thin bar).
-export function loadRest() {
-  const entries = manifest.pictures[String(pictureRatio)].rest;
-  const expected = totalBytes(entries);
-  let loaded = 0;
-  streaming.hidden = false;
-  return installPictures(pictureRatio, 'rest', (count) => {
-    loaded += count;
-    streamingBar.style.width = `${expected > 0 ? (100 * loaded) / expected : 100}%`;
-  }).then(() => {
-    run.restIn = true;
-    streaming.hidden = true;
-  });
+// What arrived before the game ran, told to it once it runs.
+export function tellArrived() {
+  if (wholeFontIn) run.program.fontComplete();
+  run.program.assetArrived();
 }
 
-// Every file this visit used: the page, the program and this resolution's
-// pictures.
+// The later screens' pictures and the whole font, in the order the program
+// gives (the screens a player reaches sooner first), a few at a time once
+// the screen takes touches, each written as it comes; the program's screens
+// wait for what they need with their own overlay (a thin bar shows the
+// whole).
+const FETCHES_AT_ONCE = 3;
+const restLoads = {};
+function loadRest(ratio) {
+  if (restLoads[ratio]) return restLoads[ratio];
+  const rest = pictureEntries(ratio, 'rest');
+  const byName = new Map(rest.map((entry) => [entry.file.slice(entry.file.lastIndexOf('/') + 1), entry]));
+  byName.set(manifest.font.unpack, manifest.font);
+  const order = [];
+  for (const name of run.program.fetchOrder().split('\n')) {
+    if (byName.has(name)) order.push(byName.get(name));
+    byName.delete(name);
+  }
+  order.push(...byName.values());
+  const expected = totalBytes(order);
+  let loaded = 0;
+  streaming.hidden = false;
+  const onBytes = (count) => {
+    loaded += count;
+    streamingBar.style.width = `${expected > 0 ? (100 * loaded) / expected : 100}%`;
+  };
+  // While the running screen waits (or before the game runs), one file at
+  // a time, so what it waits for has the link to itself.
+  const screenWaits = () => !run.running || run.busy || !run.program.screenReady();
+  let next = 0;
+  const worker = async (_, index) => {
+    while (next < order.length) {
+      while (index > 0 && next < order.length && screenWaits()) await new Promise((resolve) => setTimeout(resolve, 50));
+      if (next >= order.length) break;
+      const entry = order[next];
+      next += 1;
+      const [bytes] = await fetchAll([entry], onBytes);
+      if (entry === manifest.font) {
+        writeAsset(entry, bytes, { replacing: true });
+        wholeFontIn = true;
+        if (run.running) run.program.fontComplete();
+      } else {
+        writeAsset(entry, bytes);
+        if (run.running) run.program.assetArrived();
+      }
+    }
+  };
+  restLoads[ratio] = Promise.all(Array.from({ length: FETCHES_AT_ONCE }, worker)).then(() => {
+    streaming.hidden = true;
+    // A set given up for the other one (the phone turned) offers nothing:
+    // the worker would fetch the other set's files a second time.
+    return ratio === pictureRatio ? offerToServiceWorker() : undefined;
+  });
+  return restLoads[ratio];
+}
+
+// Every file this visit used: the page, the program, both fonts and this
+// resolution's pictures.
 export function filesUsed() {
   const set = manifest.pictures[String(pictureRatio)];
   return manifest.shell.concat(manifest.program.map((entry) => entry.path),
-    manifest.common.map((entry) => entry.path),
+    manifest.common.map((entry) => entry.path), [manifest.font.path],
     set.first.map((entry) => entry.path), set.rest.map((entry) => entry.path));
 }

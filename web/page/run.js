@@ -26,7 +26,6 @@ export const run = {
   running: false,      // the game's session exists
   ended: false,
   busy: false,         // an automation command is running: nothing else may call in
-  restIn: false,       // every picture of the resolution is in
   onEnd: null,         // the life cycle's end of the run
 };
 const afterCommand = [];
@@ -54,6 +53,8 @@ export function callWaiting() {
   afterCommand.splice(0).forEach((fn) => call(fn));
 }
 
+// The program itself holds a screen's touches and keys until its pictures
+// are in.
 export function inputReady() {
-  return run.running && !run.busy && run.restIn;
+  return run.running && !run.busy;
 }

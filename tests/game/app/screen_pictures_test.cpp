@@ -52,7 +52,7 @@ std::set<std::string> cachedTextureFiles(const std::set<std::string>& candidates
 std::set<std::string> everyCachedPicture() {
   std::set<std::string> every;
   for (const char* screen : {"mensekiScene", "titleScene", "howtoScene", "settingScene", "rankingScene",
-                                    "howmanyScene", "missionScene", "mainScene", "resultScene"})
+                             "howmanyScene", "missionScene", "mainScene", "resultScene"})
     for (const std::string& file : textureFiles(tindrakel::picturesOfScreen(screen))) every.insert(file);
   every.insert(engine::FileUtils::shared().fullPathForFilename(tindrakel::kLaunchPicture));
   return cachedTextureFiles(every);
@@ -64,7 +64,8 @@ struct ScreenCase {
   int players;  // a game of that many is under way first (0: none)
 };
 
-class ScreenPicturesTest : public testing_support::GameFixture, public testing::WithParamInterface<ScreenCase> {
+class ScreenPicturesTest : public testing_support::GameFixture,
+                           public testing::WithParamInterface<ScreenCase> {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -169,6 +170,34 @@ TEST_F(PreloadTest, AScreenBuiltBeforeItsPicturesArrivedIsTheSameAsOneBuiltAfter
   const std::string early = built(false);
   EXPECT_NE(early.find("howmanyScene"), std::string::npos);
   EXPECT_EQ(early, built(true));
+}
+
+// A host fetching pictures over a network gets each once, every screen's,
+// and a screen's before those of any screen only reachable through it.
+TEST(ScreenPicturesOrderTest, EveryPictureOnceNearerScreensFirst) {
+  const std::vector<std::string> order = tindrakel::picturesInReachOrder("mensekiScene");
+  const std::set<std::string> once(order.begin(), order.end());
+  EXPECT_EQ(once.size(), order.size());
+  auto at = [&](const std::string& picture) {
+    return std::find(order.begin(), order.end(), picture) - order.begin();
+  };
+  std::set<std::string> every;
+  for (const char* screen : {"mensekiScene", "titleScene", "howtoScene", "settingScene", "rankingScene",
+                             "howmanyScene", "missionScene", "mainScene", "resultScene"})
+    for (const std::string& picture : tindrakel::picturesOfScreen(screen)) every.insert(picture);
+  EXPECT_EQ(once, every);
+
+  const std::vector<std::string> first = tindrakel::picturesOfScreen("mensekiScene");
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + first.size()), first);
+  struct Case {
+    const char* sooner;
+    const char* later;
+  };
+  for (const Case& c : {Case{"menseki_sprites.plist", "title_sprites.plist"},
+                        Case{"title_sprites.plist", "howmany_sprites.plist"},
+                        Case{"howmany_sprites.plist", "mission_sprites.plist"},
+                        Case{"mission_sprites.plist", "playresult_sprites.plist"}})
+    EXPECT_LT(at(c.sooner), at(c.later)) << c.sooner << " before " << c.later;
 }
 
 }  // namespace
