@@ -21,6 +21,8 @@ export let firstFrameAt = 0;
 // tabs never write the results over each other. A tab whose game has
 // ended lets it go at once.
 let releaseGameLock = () => {};
+// While another tab holds the game, the cover says so, whatever else loads.
+let otherTabPlays = false;
 export function holdGameLock() {
   if (!navigator.locks) return Promise.resolve();
   return new Promise((resolve) => {
@@ -30,9 +32,11 @@ export function holdGameLock() {
     };
     navigator.locks.request('tindrakel-game', { ifAvailable: true }, (lock) => {
       if (lock) return hold();
+      otherTabPlays = true;
       coverText.textContent = text.otherTab;
       progress.hidden = true;
       navigator.locks.request('tindrakel-game', () => {
+        otherTabPlays = false;
         coverText.textContent = text.loading;
         progress.hidden = false;
         return hold();
@@ -59,8 +63,10 @@ let markUpright = null;
 let upright = Promise.resolve();
 
 async function start() {
-  progress.hidden = false;
-  coverText.textContent = text.loading;
+  if (!otherTabPlays) {
+    progress.hidden = false;
+    coverText.textContent = text.loading;
+  }
   await firstScreenIn();
   // The frame is measured upright, so the game draws at the device's pixels.
   await upright;
