@@ -32,8 +32,9 @@ void buildScene(double& sink) {
     node->setContentSize({28, 28});
     layer->addChild(node, i % 3);
     if (i % 4 == 0) node->scheduleUpdate();
-    if (i % 10 == 0) node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                         {engine::DelayTime::create(0.1), engine::MoveTo::create(0.2, {10, 10})})));
+    if (i % 10 == 0)
+      node->runAction(engine::RepeatForever::create(
+          engine::Sequence::create({engine::DelayTime::create(0.1), engine::MoveTo::create(0.2, {10, 10})})));
   }
   auto* touch = engine::TouchListener::create();
   touch->onTouchBegan = [](const engine::Touch&) { return false; };
@@ -55,8 +56,8 @@ void BM_Frame200Nodes(benchmark::State& state) {
     director.getEventDispatcher().dispatchAcceleration(sample);
     director.mainLoop(1.0f / 60);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(counter.allocations()) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(counter.allocations()) /
+                                                          static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_Frame200Nodes);

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "bench/support/figures.h"
-#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "host/game_hooks.h"
 #include "engine/platform/http_client.h"
+#include "host/automation.h"
+#include "host/game_hooks.h"
 #include "tests/support/local_http_server.h"
 
 namespace {
@@ -38,7 +38,8 @@ std::string elevenPlayerGame(const std::string& folder) {
     script << "tilt 0.1 0.05\nwait 0.5\ntilt -0.1 -0.05\nwait 0.5\ntilt 0 0\nwait 19\n"
               "tap mainMenu/#0\ntap mainMenu/#0\nwait 0.6\n";
   }
-  script << "expect-scene resultScene\nwait 3\nscreenshot " << folder << "/result.png\ntap endMenu/#0\nwait 0.6\n"
+  script << "expect-scene resultScene\nwait 3\nscreenshot " << folder
+         << "/result.png\ntap endMenu/#0\nwait 0.6\n"
             "expect-scene rankingScene\nwait 2\ntap topMenu/#0\nwait 0.6\nexpect-scene titleScene\n";
   return script.str();
 }
@@ -88,8 +89,9 @@ int main() {
   char folder[] = "/tmp/tindrakel-speed-XXXXXX";
   if (!mkdtemp(folder)) return bench::exitStatus(bench::Outcome::Failed);
   engine_test::LocalHttpServer server;
-  server.route("/android.xml", engine_test::LocalHttpServer::Reply::withBody(
-                                   "<document><contents><newVersion>" TK_VERSION "</newVersion></contents></document>"));
+  server.route("/android.xml",
+               engine_test::LocalHttpServer::Reply::withBody("<document><contents><newVersion>" TK_VERSION
+                                                             "</newVersion></contents></document>"));
   const Speed onDemand = play(folder, server, false);
   const Speed drawn = play(folder, server, true);
   std::filesystem::remove_all(folder);

@@ -6,17 +6,17 @@
 
 #include <memory>
 
-#include "game/app/tindrakel_manager.h"
-#include "game/app/settings_keys.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/platform/engine_services.h"
-#include "tests/support/recording_audio_backend.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
+#include "game/app/settings_keys.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/scenes/play/main_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "tests/support/game/game_harness.h"
+#include "tests/support/recording_audio_backend.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "desktop/strip_place.h"
 #include "desktop/window_text.h"
+#include "engine/backend/renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/ref_ptr.h"
-#include "engine/backend/renderer.h"
 #include "engine/scene/label.h"
 
 namespace desktop {

@@ -10,18 +10,18 @@
 #include <optional>
 #include <string>
 
+#include "desktop/controls_overlay.h"
+#include "desktop/window_placement.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/event/acceleration.h"
 #include "host/app_hooks.h"
 #include "host/automation_host.h"
-#include "desktop/controls_overlay.h"
 #include "host/engine_frame.h"
 #include "host/host_input.h"
 #include "host/lifecycle.h"
 #include "host/options.h"
 #include "host/sway.h"
 #include "host/tilt_shape.h"
-#include "desktop/window_placement.h"
-#include "engine/backend/sdl/sdl_renderer.h"
-#include "engine/event/acceleration.h"
 
 namespace desktop {
 

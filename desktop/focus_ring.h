@@ -3,8 +3,8 @@
 // elsewhere once the keyboard is in use. Drawn after the scene, as the
 // strip is, so no dump or screenshot holds it.
 #pragma once
-#include "engine/math/geometry.h"
 #include "engine/backend/renderer.h"
+#include "engine/math/geometry.h"
 
 namespace engine {
 class Node;

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "host/game_hooks.h"
-#include "host/options.h"
 #include "desktop/window_loop.h"
 #include "engine/core/log.h"
+#include "host/automation.h"
+#include "host/game_hooks.h"
+#include "host/options.h"
 
 int main(int argc, char** argv) {
   using host::OptionsOutcome;

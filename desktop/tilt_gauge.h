@@ -7,9 +7,9 @@
 #pragma once
 #include <optional>
 
+#include "engine/backend/renderer.h"
 #include "engine/event/acceleration.h"
 #include "engine/math/geometry.h"
-#include "engine/backend/renderer.h"
 
 namespace desktop {
 

@@ -8,9 +8,9 @@
 #include "desktop/focus_ring.h"
 #include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
-#include "host/head_count_key.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
+#include "host/head_count_key.h"
 
 namespace desktop {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/script_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "host/script_reader.h"
 
 namespace {
 
@@ -20,17 +20,14 @@ void checkLine(std::string_view text) {
   if (line.status == Status::Blank) return;
   const host::ScriptCommand& command = line.command;
   for (double number : command.numbers)
-    fuzz::require(std::isfinite(number) && std::fabs(number) <= host::kMaxCoordinate,
-                  "numbers are bounded");
+    fuzz::require(std::isfinite(number) && std::fabs(number) <= host::kMaxCoordinate, "numbers are bounded");
   using host::CommandKind;
   switch (command.kind) {
     case CommandKind::Wait:
-      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= host::kMaxWaitSeconds,
-                    "wait in range");
+      fuzz::require(command.numbers[0] >= 0 && command.numbers[0] <= host::kMaxWaitSeconds, "wait in range");
       break;
     case CommandKind::Drag:
-      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= host::kMaxDragSeconds,
-                    "drag in range");
+      fuzz::require(command.numbers[4] >= 0 && command.numbers[4] <= host::kMaxDragSeconds, "drag in range");
       break;
     case CommandKind::Tilt:
       for (int i = 0; i < 3; ++i)

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "host/file_writing.h"
-#include "host/frame_clock.h"
-#include "host/node_dump.h"
-#include "host/options.h"
 #include "engine/platform/asset_faults.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node_path.h"
 #include "engine/scene/scene.h"
+#include "host/file_writing.h"
+#include "host/frame_clock.h"
+#include "host/node_dump.h"
+#include "host/options.h"
 
 namespace host {
 namespace {
@@ -82,8 +82,7 @@ void Automation::stepFrames(int frames) {
   for (int i = 0; i < frames && !host_.endRequested(); ++i) {
     // While an answer from the network is awaited, game time keeps to the
     // clock, so the answer arrives after as much game time as on a phone.
-    if (engine::HttpClient::shared().pendingCount() > 0)
-      sleepUntil(lastFrame_ + kFrameDuration);
+    if (engine::HttpClient::shared().pendingCount() > 0) sleepUntil(lastFrame_ + kFrameDuration);
     lastFrame_ = std::chrono::steady_clock::now();
     host_.runFrame(kFrameSeconds, tilt_);
   }

@@ -7,11 +7,11 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/event/acceleration.h"
+#include "engine/math/geometry.h"
+#include "engine/platform/asset_faults.h"
 #include "host/automation_host.h"
 #include "host/script_reader.h"
-#include "engine/event/acceleration.h"
-#include "engine/platform/asset_faults.h"
-#include "engine/math/geometry.h"
 
 namespace engine {
 class Node;

@@ -5,9 +5,9 @@
 #pragma once
 #include <string>
 
+#include "engine/event/acceleration.h"
 #include "host/app_hooks.h"
 #include "host/host_input.h"
-#include "engine/event/acceleration.h"
 
 namespace host {
 

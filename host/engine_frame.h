@@ -1,7 +1,7 @@
 // One frame of the engine as every host runs it.
 #pragma once
-#include "host/tilt_shape.h"
 #include "engine/event/acceleration.h"
+#include "host/tilt_shape.h"
 
 namespace host {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/file_writing.h"
-#include "host/png_encoding.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
+#include "host/file_writing.h"
+#include "host/png_encoding.h"
 
 namespace host {
 

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/platform/asset_faults.h"
+#include "engine/scene/node.h"
+#include "engine/ui/menu_item.h"
 #include "game/app/host_api.h"
 #include "game/app/host_class.h"
 #include "game/app/native_entry_points.h"
 #include "host/automation.h"
 #include "host/consent_host.h"
 #include "host/node_dump.h"
-#include "engine/platform/asset_faults.h"
-#include "engine/scene/node.h"
-#include "engine/ui/menu_item.h"
 
 namespace host {
 

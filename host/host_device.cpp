@@ -43,7 +43,8 @@ class DesktopDevice : public engine::DeviceBackend {
   // for an address; in the window the system's message box, which needs
   // nothing of the game's own files.
   void showMessage(const std::string& title, const std::string& text) override {
-    if (headless_ || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+    if (headless_ ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
       std::fprintf(stderr, "message: %s: %s\n", title.c_str(), text.c_str());
       std::fflush(stderr);
     }
@@ -70,7 +71,7 @@ engine::LanguageType languageFromEnvironment() {
 }
 
 std::unique_ptr<engine::DeviceBackend> makeHostDevice(engine::LanguageType language,
-                                                         engine::TargetPlatform platform, bool headless) {
+                                                      engine::TargetPlatform platform, bool headless) {
   return std::make_unique<DesktopDevice>(language, platform, headless);
 }
 

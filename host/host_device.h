@@ -16,6 +16,6 @@ engine::LanguageType languageFromEnvironment();
 engine::LanguageType languageFromLocale(std::string_view locale);
 
 std::unique_ptr<engine::DeviceBackend> makeHostDevice(engine::LanguageType language,
-                                                         engine::TargetPlatform platform, bool headless);
+                                                      engine::TargetPlatform platform, bool headless);
 
 }  // namespace host

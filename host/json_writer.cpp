@@ -96,7 +96,7 @@ void JsonWriter::number(double value) {
   bool fitsFloat = std::fabs(value) <= std::numeric_limits<float>::max();
   float single = fitsFloat ? static_cast<float>(value) : 0.0f;
   out_ += fitsFloat && static_cast<double>(single) == value ? engine::shortestDecimal(single)
-                                                             : engine::shortestDecimal(value);
+                                                            : engine::shortestDecimal(value);
   afterValue();
 }
 

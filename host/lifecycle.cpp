@@ -1,8 +1,8 @@
 #include "host/lifecycle.h"
 
+#include "engine/backend/renderer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
-#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "host/frame_capture.h"
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "host/json_writer.h"
-#include "host/script_reader.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/text_field.h"
+#include "host/json_writer.h"
+#include "host/script_reader.h"
 
 namespace host {
 namespace {
@@ -167,7 +167,8 @@ std::string storeJson() {
   }
   // Beside the values, the keys whose values the file does not hold, so a
   // check built on the store cannot take a lost write for a saved one.
-  if (const std::vector<std::string> unsaved = engine::SettingsStore::shared().unsavedKeys(); !unsaved.empty()) {
+  if (const std::vector<std::string> unsaved = engine::SettingsStore::shared().unsavedKeys();
+      !unsaved.empty()) {
     json.key(kUnsavedKey);
     json.beginArray();
     for (const std::string& key : unsaved) json.string(key);

@@ -223,13 +223,14 @@ std::string helpText() {
       left += "\n" + std::string(28, ' ');
     text += left + std::string(spec.help) + "\n";
   }
-  text += "\nIn the window:\n" + controlsText("  ", "\n") +
-          "\nScript commands (one a line, # at the start of a line is a comment):\n"
-          "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
-          "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"
-          "  dump FILE | store FILE | screenshot FILE | expect-scene NAME\n"
-          "\nExit status: 0 when every command ran and succeeded (the game may end with the last one), 1 on a\n"
-          "failure or when the game ended before the script's last command, 2 on a bad option.\n";
+  text +=
+      "\nIn the window:\n" + controlsText("  ", "\n") +
+      "\nScript commands (one a line, # at the start of a line is a comment):\n"
+      "  wait S | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 S | key back|enter|delete | text STRING\n"
+      "  tilt X Y [Z] | host pause|consent|purge | background | foreground\n"
+      "  dump FILE | store FILE | screenshot FILE | expect-scene NAME\n"
+      "\nExit status: 0 when every command ran and succeeded (the game may end with the last one), 1 on a\n"
+      "failure or when the game ended before the script's last command, 2 on a bad option.\n";
   return text;
 }
 

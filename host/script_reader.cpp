@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/tilt_shape.h"
 #include "engine/core/decimal.h"
+#include "host/tilt_shape.h"
 
 namespace host {
 namespace {
@@ -49,7 +49,8 @@ bool parseNumber(std::string_view word, double limit, double& value) {
 }
 
 bool hasEmptyStep(std::string_view path) {
-  return !path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos);
+  return !path.empty() &&
+         (path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos);
 }
 
 ScriptLine refused(std::string error) {

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/backend/audio_backend.h"
+#include "engine/backend/sdl/sdl_audio_backend.h"
 
 namespace web {
 

@@ -33,7 +33,8 @@ CommandLine answered(std::string answer) {
 std::string answerOf(const std::string& reason) { return reason.empty() ? "ok" : "error: " + reason; }
 
 CommandLine readCommandLine(host::AutomationHost& host, std::string_view text) {
-  if (host.endRequested()) return answered(answerOf("the game ended the app; reload the page to start it again"));
+  if (host.endRequested())
+    return answered(answerOf("the game ended the app; reload the page to start it again"));
   const std::string_view command = host::trimmedLine(text);
   if (command == "dump") return answered(host::sceneJson());
   if (command == "store") return answered(host::storeJson());
@@ -58,8 +59,8 @@ std::string base64(std::string_view bytes) {
   out.reserve((bytes.size() + 2) / 3 * 4);
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
-    unsigned group = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                     static_cast<unsigned char>(bytes[i + 2]);
+    unsigned group = static_cast<unsigned char>(bytes[i]) << 16 |
+                     static_cast<unsigned char>(bytes[i + 1]) << 8 | static_cast<unsigned char>(bytes[i + 2]);
     for (int shift : {18, 12, 6, 0}) out += kDigits[(group >> shift) & 63];
   }
   const size_t left = bytes.size() - i;

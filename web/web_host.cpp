@@ -1,13 +1,13 @@
 #include "web/web_host.h"
 
-#include "host/host_device.h"
-#include "host/engine_frame.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "game/app/screen_pictures.h"
+#include "host/engine_frame.h"
+#include "host/host_device.h"
 #include "web/page_interface.h"
 #include "web/web_device.h"
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/sdl_renderer.h"
 #include "host/app_hooks.h"
 #include "host/automation_host.h"
 #include "host/host_input.h"
 #include "host/lifecycle.h"
 #include "host/options.h"
-#include "engine/backend/sdl/sdl_renderer.h"
 #include "web/asset_wait.h"
 #include "web/gated_audio_backend.h"
 #include "web/web_tilt.h"

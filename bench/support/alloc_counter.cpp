@@ -46,9 +46,7 @@ void countSdlAllocations() {
   SDL_SetMemoryFunctions(countedSdlMalloc, countedSdlCalloc, countedSdlRealloc, realFree);
 }
 
-HeapCounts HeapCounts::now() {
-  return {newCount.load(), mallocCount.load(), sdlCount.load()};
-}
+HeapCounts HeapCounts::now() { return {newCount.load(), mallocCount.load(), sdlCount.load()}; }
 
 }  // namespace bench
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/view.h"
 #include "engine/backend/renderer.h"
+#include "engine/platform/view.h"
 
 namespace bench {
 

@@ -113,8 +113,10 @@ void GameReplay::tapWhen(int at, const engine::Node* node) {
 void GameReplay::actOnDisclaimer() {
   // The agree button appears once the version check answered.
   auto* disclaimer = GameHarness::runningLayerAs<tindrakel::MensekiScene>();
-  if (disclaimer->getAgreeBtn() && disclaimer->getAgreeBtn()->isEnabled()) tapWhen(30, disclaimer->getAgreeBtn());
-  else phaseFrames_ = 0;
+  if (disclaimer->getAgreeBtn() && disclaimer->getAgreeBtn()->isEnabled())
+    tapWhen(30, disclaimer->getAgreeBtn());
+  else
+    phaseFrames_ = 0;
 }
 
 void GameReplay::actOnTitle() {

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/create.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/sprite.h"
-#include "engine/core/create.h"
 
 namespace engine {
 
-Animation* Animation::create() {
-  return engine::create<Animation>();
-}
+Animation* Animation::create() { return engine::create<Animation>(); }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
   if (frame) frames_.emplace_back(frame);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/action/action.h"
-#include "engine/core/ref_ptr.h"
 #include "engine/core/create.h"
+#include "engine/core/ref_ptr.h"
 
 namespace engine {
 

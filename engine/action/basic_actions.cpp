@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/create.h"
-
 #include "engine/scene/node.h"
 
 namespace engine {

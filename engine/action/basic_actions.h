@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/action/action.h"
+#include "engine/core/create.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/math/geometry.h"
-#include "engine/core/create.h"
 
 namespace engine {
 
@@ -30,8 +30,7 @@ class CallFunc : public FiniteTimeAction {
 
  private:
   ENGINE_CREATABLE;
-  explicit CallFunc(std::function<void()> function)
-      : FiniteTimeAction(0), function_(std::move(function)) {}
+  explicit CallFunc(std::function<void()> function) : FiniteTimeAction(0), function_(std::move(function)) {}
   std::function<void()> function_;
   bool called_ = false;
 };

@@ -15,9 +15,9 @@ struct HttpJob {
   unsigned long long id = 0;
   std::string url;
   HttpRequest::Method method = HttpRequest::Method::Get;
-  int connectTimeout = 0;  // seconds until the server answers
-  int readTimeout = 0;     // seconds without a byte of the body
-  int totalTimeout = 0;    // seconds until the last byte; 0: no deadline
+  int connectTimeout = 0;                       // seconds until the server answers
+  int readTimeout = 0;                          // seconds without a byte of the body
+  int totalTimeout = 0;                         // seconds until the last byte; 0: no deadline
   std::shared_ptr<const std::string> caBundle;  // null: the system's authorities
   bool allowPlainHttp = false;
   size_t maxBodyBytes = 0;

@@ -54,7 +54,8 @@ DecodedPixels DecodedPixels::allocate(int width, int height) {
   if (bytes < kMappedFrom) {
     auto* pixels = new (std::nothrow) uint8_t[bytes];
     if (!pixels) return {};
-    return DecodedPixels(pixels, width, height, pixels, [](void* owner) { delete[] static_cast<uint8_t*>(owner); });
+    return DecodedPixels(pixels, width, height, pixels,
+                         [](void* owner) { delete[] static_cast<uint8_t*>(owner); });
   }
   void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (address == MAP_FAILED) return {};

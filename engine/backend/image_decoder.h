@@ -56,8 +56,8 @@ class ImageDecoder {
   virtual ~ImageDecoder() = default;
   // Empty, with the reason in `error`, when the file cannot be read as a
   // picture, or is wider or higher than Texture::kMaxSide or holds more than
-  // kMaxPicturePixels (refused from its header, before any pixel memory). Callers log the reason on the main thread, so what is logged
-  // never depends on which thread decoded.
+  // kMaxPicturePixels (refused from its header, before any pixel memory). Callers log the reason on the main
+  // thread, so what is logged never depends on which thread decoded.
   virtual DecodedPixels decode(const std::string& fullPath, std::string& error) = 0;
 
   // The engine services' decoder (engine/platform/engine_services.h).

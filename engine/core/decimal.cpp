@@ -81,7 +81,8 @@ std::string fixedForm(double magnitude, const std::string& digits, int exponent)
     std::snprintf(text, sizeof text, "%.0f", magnitude);
     return text;
   }
-  return digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+  return digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+         digits.substr(static_cast<size_t>(exponent + 1));
 }
 
 std::string scientificForm(const std::string& digits, int exponent) {

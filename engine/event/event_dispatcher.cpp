@@ -189,7 +189,9 @@ void EventDispatcher::dispatchTouchCancelled(const Touch& touch) {
 
 void EventDispatcher::dispatchKeyPressed(KeyCode code) { dispatchKey(&KeyboardListener::onKeyPressed, code); }
 
-void EventDispatcher::dispatchKeyReleased(KeyCode code) { dispatchKey(&KeyboardListener::onKeyReleased, code); }
+void EventDispatcher::dispatchKeyReleased(KeyCode code) {
+  dispatchKey(&KeyboardListener::onKeyReleased, code);
+}
 
 void EventDispatcher::dispatchKey(std::function<void(KeyCode)> KeyboardListener::*handler, KeyCode code) {
   if (!enabled_) return;

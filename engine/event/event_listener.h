@@ -4,11 +4,11 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "engine/event/acceleration.h"
 #include "engine/event/key_code.h"
 #include "engine/event/touch.h"
-#include "engine/core/create.h"
 
 namespace engine {
 

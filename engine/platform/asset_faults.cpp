@@ -128,7 +128,8 @@ bool AssetFaults::verify(const std::string& fullPath) {
   if (auto known = verifiedPaths_.find(fullPath); known != verifiedPaths_.end()) return known->second;
   const std::string name = nameOf(fullPath);
   auto entry = catalogue().find(name);
-  const bool whole = !faulty_.contains(name) && (entry == catalogue().end() || checkWhole(name, entry->second));
+  const bool whole =
+      !faulty_.contains(name) && (entry == catalogue().end() || checkWhole(name, entry->second));
   verifiedPaths_.emplace(fullPath, whole);
   return whole;
 }

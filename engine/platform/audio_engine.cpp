@@ -29,7 +29,9 @@ void AudioEngine::resumeAll() { backend().resumeAll(); }
 
 void AudioEngine::end() { backend().end(); }
 
-void AudioEngine::setBackend(std::unique_ptr<AudioBackend> next) { EngineServices::current().setAudio(std::move(next)); }
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> next) {
+  EngineServices::current().setAudio(std::move(next));
+}
 
 void AudioEngine::setPathResolver(std::function<std::string(const std::string&)> next) {
   EngineServices::current().setSoundPath(std::move(next));

@@ -17,10 +17,14 @@ bool Device::openURL(const std::string& url) { return backend().openUrl(url); }
 
 void Device::endApplication() { backend().endApplication(); }
 
-void Device::showMessage(const std::string& title, const std::string& text) { backend().showMessage(title, text); }
+void Device::showMessage(const std::string& title, const std::string& text) {
+  backend().showMessage(title, text);
+}
 void Device::vibrate(int milliseconds) { backend().vibrate(milliseconds); }
 
-void Device::setBackend(std::unique_ptr<DeviceBackend> next) { EngineServices::current().setDevice(std::move(next)); }
+void Device::setBackend(std::unique_ptr<DeviceBackend> next) {
+  EngineServices::current().setDevice(std::move(next));
+}
 
 bool Device::endRequested() { return EngineServices::current().endRequested().load(); }
 

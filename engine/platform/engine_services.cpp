@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/backend/default/in_process_java_bridge.h"
+#include "engine/backend/image_decoder.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_faults.h"
@@ -9,10 +11,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
-#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/font_cache.h"
-#include "engine/backend/image_decoder.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"

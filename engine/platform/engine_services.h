@@ -40,9 +40,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/java_bridge.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/device.h"
-#include "engine/backend/java_bridge.h"
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 #include "engine/platform/file_utils.h"
-#include "engine/platform/engine_services.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/platform/engine_services.h"
 
 namespace engine {
 

@@ -4,15 +4,13 @@
 
 #include <utility>
 
+#include "engine/backend/http_worker.h"
 #include "engine/core/create.h"
 #include "engine/platform/engine_services.h"
-#include "engine/backend/http_worker.h"
 
 namespace engine {
 
-HttpRequest* HttpRequest::create() {
-  return engine::create<HttpRequest>();
-}
+HttpRequest* HttpRequest::create() { return engine::create<HttpRequest>(); }
 
 void HttpRequest::setOwner(std::weak_ptr<void> owner) {
   owner_ = std::move(owner);

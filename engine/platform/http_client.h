@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "engine/core/ref_ptr.h"
-#include "engine/core/create.h"
 
 namespace engine {
 

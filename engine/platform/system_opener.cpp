@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
 #include "engine/backend/opener_launch.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -10,7 +10,8 @@ void preloadPictures(const std::vector<std::string>& files, const std::function<
   // first is decoded first.
   for (auto each = files.rbegin(); each != files.rend(); ++each) {
     const std::string& file = *each;
-    std::string picture = file.ends_with(".plist") ? SpriteFrameCache::shared().textureFileOfSheet(file) : file;
+    std::string picture =
+        file.ends_with(".plist") ? SpriteFrameCache::shared().textureFileOfSheet(file) : file;
     if (picture.empty()) continue;  // the sheet cache has said why
     TextureCache::shared().addImageAsync(picture, loaded);
   }

@@ -1,8 +1,9 @@
 #include "engine/render/sprite_frame.h"
-#include "engine/core/create.h"
 
 #include <algorithm>
 #include <new>
+
+#include "engine/core/create.h"
 
 namespace engine {
 

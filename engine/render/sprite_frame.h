@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
+#include "engine/core/create.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/math/geometry.h"
 #include "engine/render/texture.h"
-#include "engine/core/create.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/asset_faults.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/sheet_reader.h"
 #include "engine/render/texture_cache.h"
-#include "engine/platform/engine_services.h"
 
 namespace engine {
 
@@ -47,13 +47,14 @@ std::string textureFileFor(const Sheet& sheet, const std::string& plist, const s
   const fs::path file = sheet.textureName.empty() ? fs::path(plist).filename().replace_extension(".png")
                                                   : fs::path(sheet.textureName);
   std::error_code error;
-  const fs::path sheetFolder =
-      fullPath.empty() ? fs::path(plist).parent_path() : fs::absolute(fs::path(fullPath), error).parent_path();
+  const fs::path sheetFolder = fullPath.empty() ? fs::path(plist).parent_path()
+                                                : fs::absolute(fs::path(fullPath), error).parent_path();
   const std::string& root = FileUtils::shared().getResourceRoot();
   const fs::path assets = root.empty() ? sheetFolder : fs::path(root);
-  const fs::path candidate = fullPath.empty() ? fs::path(FileUtils::shared().fullPathForFilename(
-                                                    (fs::path(plist).parent_path() / file).string()))
-                                              : sheetFolder / file;
+  const fs::path candidate =
+      fullPath.empty()
+          ? fs::path(FileUtils::shared().fullPathForFilename((fs::path(plist).parent_path() / file).string()))
+          : sheetFolder / file;
   if (file.is_absolute() || (!candidate.empty() && !liesWithin(candidate, assets))) {
     logf("SpriteFrameCache: %s: its texture %s lies outside the assets folder; refused", plist.c_str(),
          file.c_str());
@@ -102,7 +103,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const {
-  if (auto known = textureOfSheet_.find(FileUtils::shared().fullPathForFilename(plist)); known != textureOfSheet_.end())
+  if (auto known = textureOfSheet_.find(FileUtils::shared().fullPathForFilename(plist));
+      known != textureOfSheet_.end())
     return known->second;
   std::string text, fullPath;
   if (!readSheetFile(plist, text, fullPath)) return {};

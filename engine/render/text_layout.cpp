@@ -102,7 +102,9 @@ size_t skipSpaces(const std::vector<Glyph>& glyphs, size_t i) {
 
 bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 bool isKatakana(char32_t c) { return (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F); }
-bool isKanji(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == U'々'; }
+bool isKanji(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == U'々';
+}
 
 bool hasWide(const std::vector<Glyph>& glyphs) {
   for (const Glyph& glyph : glyphs)
@@ -244,7 +246,8 @@ class ParagraphWrapper {
       TextLine line;
       // The furthest break that still fits (the end of the paragraph counts as one).
       if (first < breaks_.size()) {
-        size_t fitting = furthestFitting(first, breaks_.size(), [&](size_t b) { return breaks_[b]; }, start, line);
+        size_t fitting = furthestFitting(
+            first, breaks_.size(), [&](size_t b) { return breaks_[b]; }, start, line);
         if (fitting != kNone) end = breaks_[fitting];
       }
       if (end == start) {
@@ -254,7 +257,8 @@ class ParagraphWrapper {
         line.width = measure_(line.text);
         if (start + 2 <= count) {
           TextLine longer;
-          size_t fitting = furthestFitting(start + 2, count + 1, [](size_t i) { return i; }, start, longer);
+          size_t fitting = furthestFitting(
+              start + 2, count + 1, [](size_t i) { return i; }, start, longer);
           if (fitting != kNone) {
             end = fitting;
             line = std::move(longer);
@@ -358,8 +362,8 @@ int measureUpTo(std::string_view text, int limit, const MeasureText& measure) {
   return measure(std::string(text));
 }
 
-void breakLines(const std::string& text, int wrapWidth, const MeasureText& measure, std::vector<TextLine>& lines,
-                const TextBounds& bounds) {
+void breakLines(const std::string& text, int wrapWidth, const MeasureText& measure,
+                std::vector<TextLine>& lines, const TextBounds& bounds) {
   lines.clear();
   if (text.empty()) return;
   std::string_view rest(text);

@@ -43,7 +43,7 @@ size_t advanceCodePoints(std::string_view text, size_t pos, size_t count);
 // a word wider than the line breaks between characters. Empty text gives no
 // lines. Each line takes the furthest break that fits, found with a few
 // measurements of growing and halving candidates rather than one per break.
-void breakLines(const std::string& text, int wrapWidth, const MeasureText& measure, std::vector<TextLine>& lines,
-                const TextBounds& bounds = {});
+void breakLines(const std::string& text, int wrapWidth, const MeasureText& measure,
+                std::vector<TextLine>& lines, const TextBounds& bounds = {});
 
 }  // namespace engine

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/backend/image_decoder.h"
 #include "engine/core/create.h"
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
-#include "engine/backend/image_decoder.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/backend/renderer.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_faults.h"
-#include "engine/platform/file_utils.h"
 #include "engine/platform/engine_services.h"
+#include "engine/platform/file_utils.h"
 #include "engine/platform/memory_release.h"
-#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/scene/director.h"
 
+#include "engine/backend/renderer.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/http_client.h"
 #include "engine/render/texture_cache.h"
-#include "engine/backend/renderer.h"
 #include "engine/scene/transition.h"
-#include "engine/platform/engine_services.h"
 
 namespace engine {
 

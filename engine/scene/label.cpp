@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/renderer.h"
+#include "engine/core/create.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/font_cache.h"
-#include "engine/backend/renderer.h"
-#include "engine/core/create.h"
 
 namespace engine {
 
@@ -132,7 +132,8 @@ void Label::relayout() {
   if (FontFace* font = fontFor(fontPath_, fontSize_)) {
     int wrapWidth = box_.width > 0 ? static_cast<int>(std::floor(box_.width)) : 0;
     // Nothing beyond the largest picture could be drawn, so no more is laid out.
-    TextBounds bounds{Texture::kMaxSide, static_cast<size_t>(Texture::kMaxSide / std::max(1, font->lineSkip())) + 2};
+    TextBounds bounds{Texture::kMaxSide,
+                      static_cast<size_t>(Texture::kMaxSide / std::max(1, font->lineSkip())) + 2};
     breakLines(text_, wrapWidth, measureWith(*font), lines_, bounds);
     lineSkip_ = font->lineSkip();
     int widest = 0;

@@ -14,14 +14,14 @@ bool Layer::init() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-  return engine::create<LayerColor>(static_cast<bool (LayerColor::*)(const Color4B&)>(&LayerColor::initWithColor),
-                                color);
+  return engine::create<LayerColor>(
+      static_cast<bool (LayerColor::*)(const Color4B&)>(&LayerColor::initWithColor), color);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
   return engine::create<LayerColor>(
-      static_cast<bool (LayerColor::*)(const Color4B&, float, float)>(&LayerColor::initWithColor), color, width,
-      height);
+      static_cast<bool (LayerColor::*)(const Color4B&, float, float)>(&LayerColor::initWithColor), color,
+      width, height);
 }
 
 bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}); }

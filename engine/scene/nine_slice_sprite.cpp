@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/backend/renderer.h"
-#include "engine/render/sprite_frame_cache.h"
 #include "engine/core/create.h"
+#include "engine/render/sprite_frame_cache.h"
 
 namespace engine {
 

@@ -39,7 +39,8 @@ Rect Node::getBoundingBox() const {
 Transform Node::getNodeToParentTransform() const {
   // The anchor point is the node's position; scale is around it.
   Vec2 anchorInPoints{anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
-  return Transform{{position_.x - anchorInPoints.x * scale_.x, position_.y - anchorInPoints.y * scale_.y}, scale_};
+  return Transform{{position_.x - anchorInPoints.x * scale_.x, position_.y - anchorInPoints.y * scale_.y},
+                   scale_};
 }
 
 Transform Node::getNodeToWorldTransform() const {

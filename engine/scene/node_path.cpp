@@ -12,7 +12,8 @@ Node* childNamed(Node* node, std::string_view part) {
   if (part[0] != '#') return node->getChildByName(std::string(part));
   size_t index = 0;
   auto [end, error] = std::from_chars(part.data() + 1, part.data() + part.size(), index);
-  if (error != std::errc() || end != part.data() + part.size() || index >= node->getChildrenCount()) return nullptr;
+  if (error != std::errc() || end != part.data() + part.size() || index >= node->getChildrenCount())
+    return nullptr;
   return node->getChildren()[index];
 }
 

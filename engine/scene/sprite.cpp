@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/backend/renderer.h"
+#include "engine/core/create.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
-#include "engine/core/create.h"
 
 namespace engine {
 
@@ -16,7 +16,9 @@ const std::string kNoName;
 
 Sprite* Sprite::create() { return engine::create<Sprite>(&Sprite::init); }
 
-Sprite* Sprite::create(const std::string& file) { return engine::create<Sprite>(&Sprite::initWithFile, file); }
+Sprite* Sprite::create(const std::string& file) {
+  return engine::create<Sprite>(&Sprite::initWithFile, file);
+}
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
   return createWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/scene/director.h"
 #include "engine/core/create.h"
+#include "engine/scene/director.h"
 
 namespace engine {
 namespace {
 
 template <typename T>
 T* createTransition(double seconds, Scene* scene, TransitionScene::Edge edge) {
-  return create<T>([&](T& transition) { return transition.init() && transition.initWithScene(seconds, scene, edge); });
+  return create<T>(
+      [&](T& transition) { return transition.init() && transition.initWithScene(seconds, scene, edge); });
 }
 
 // Fast start, gentle stop.

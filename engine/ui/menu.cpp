@@ -29,7 +29,8 @@ void Menu::onEnter() {
   Layer::onEnter();
   listener_ = listenToTouches(
       this, [this](const Touch& touch) { return onTouchBegan(touch); },
-      [this](const Touch& touch) { onTouchMoved(touch); }, [this](const Touch& touch) { onTouchEnded(touch); },
+      [this](const Touch& touch) { onTouchMoved(touch); },
+      [this](const Touch& touch) { onTouchEnded(touch); },
       [this](const Touch& touch) { onTouchCancelled(touch); });
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/menu_item.h"
 
-#include "engine/core/log.h"
 #include "engine/core/create.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ void MenuItem::activate() {
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* pressed, Sprite* disabled,
                                        MenuCallback callback) {
   return engine::create<MenuItemSprite>(&MenuItemSprite::initWithSprites, normal, pressed, disabled,
-                                    std::move(callback));
+                                        std::move(callback));
 }
 
 MenuItemSprite* MenuItemSprite::createWithFrames(const std::string& normal, const std::string& pressed,
@@ -123,7 +123,8 @@ void MenuItemSprite::unselected() {
 }
 
 MenuItemToggle* MenuItemToggle::create(std::vector<MenuItem*> items, MenuCallback callback) {
-  return engine::create<MenuItemToggle>(&MenuItemToggle::initWithItems, std::move(items), std::move(callback));
+  return engine::create<MenuItemToggle>(&MenuItemToggle::initWithItems, std::move(items),
+                                        std::move(callback));
 }
 
 bool MenuItemToggle::initWithItems(std::vector<MenuItem*> items, MenuCallback callback) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/backend/renderer.h"
 #include "engine/core/create.h"
+#include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_rules.h"
 
@@ -138,7 +138,8 @@ void ScrollView::onEnter() {
   Layer::onEnter();
   listener_ = listenToTouches(
       this, [this](const Touch& touch) { return onTouchBegan(touch); },
-      [this](const Touch& touch) { onTouchMoved(touch); }, [this](const Touch& touch) { onTouchEnded(touch); },
+      [this](const Touch& touch) { onTouchMoved(touch); },
+      [this](const Touch& touch) { onTouchEnded(touch); },
       [this](const Touch& touch) { onTouchEnded(touch); });
 }
 

@@ -239,9 +239,11 @@ void TextField::visitChildren(Renderer& renderer, const Transform& toWorld, floa
   };
   if (editing_ && std::fmod(caretSeconds_, kCaretBlinkSeconds) < kCaretOnSeconds) {
     const float padding = std::round(size.height * kPaddingPerHeight);
-    const float x = label_ && !text_.empty() ? label_->getPositionX() + label_->getContentSize().width : padding;
+    const float x =
+        label_ && !text_.empty() ? label_->getPositionX() + label_->getContentSize().width : padding;
     const float width = std::max(2.0f, std::round(size.height * 0.06f));
-    renderer.fillRect(toWindow(x + 1, size.height * 0.2f, width, size.height * 0.6f), opaque(fontColor_), alpha);
+    renderer.fillRect(toWindow(x + 1, size.height * 0.2f, width, size.height * 0.6f), opaque(fontColor_),
+                      alpha);
   }
   renderer.popClip();
   if (editing_) {

@@ -124,7 +124,7 @@ class TextField : public Node {
   TextFieldDelegate* delegate_ = nullptr;
   bool enabled_ = true;
   bool editing_ = false;
-  float caretSeconds_ = 0;  // since editing began or the text last changed
+  float caretSeconds_ = 0;                 // since editing began or the text last changed
   NineSliceSprite* background_ = nullptr;  // children: the tree owns them
   Label* label_ = nullptr;
   RefPtr<TouchListener> touchListener_;

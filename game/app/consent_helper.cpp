@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "game/app/host_class.h"
-#include "engine/core/log.h"
 #include "engine/backend/java_bridge.h"
+#include "engine/core/log.h"
+#include "game/app/host_class.h"
 
 namespace tindrakel {
 namespace {

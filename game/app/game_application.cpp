@@ -1,14 +1,14 @@
 #include "game/app/game_application.h"
 
+#include "engine/core/log.h"
+#include "engine/platform/audio_engine.h"
+#include "engine/render/preload.h"
+#include "engine/scene/director.h"
 #include "game/app/damaged_scene.h"
 #include "game/app/install_check.h"
 #include "game/app/screen_pictures.h"
 #include "game/app/screen_setup.h"
 #include "game/app/tindrakel_manager.h"
-#include "engine/core/log.h"
-#include "engine/render/preload.h"
-#include "engine/platform/audio_engine.h"
-#include "engine/scene/director.h"
 #include "game/scenes/front/menseki_scene.h"
 #include "game/session/game_settings_manager.h"
 

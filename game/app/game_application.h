@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "game/app/accessors.h"
 #include "engine/platform/application.h"
+#include "game/app/accessors.h"
 
 namespace tindrakel {
 

@@ -2,9 +2,9 @@
 // them to the Android host activity.
 #include "game/app/native_entry_points.h"
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/texture_cache.h"
+#include "game/app/tindrakel_manager.h"
 
 namespace tindrakel {
 

@@ -1,15 +1,15 @@
 #include "game/app/scene_base.h"
 
-#include "game/app/damaged_scene.h"
-#include "game/app/tindrakel_manager.h"
-#include "game/widgets/alert_layer.h"
 #include "engine/core/log.h"
 #include "engine/event/event_listener.h"
 #include "engine/platform/device.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
+#include "game/app/damaged_scene.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/session/game_settings_manager.h"
+#include "game/widgets/alert_layer.h"
 
 namespace tindrakel {
 namespace {
@@ -80,8 +80,10 @@ void SceneBase::changeScene(engine::Scene* requested, SlideFrom from) {
   engine::Scene* next = workingScene(requested);
   if (!next) return;
   if (next != requested) from = SlideFrom::Bottom;
-  engine::Scene* transition = from == SlideFrom::Top ? static_cast<engine::Scene*>(engine::TransitionSlideInT::create(kSlideSeconds, next))
-                                                     : engine::TransitionSlideInB::create(kSlideSeconds, next);
+  engine::Scene* transition =
+      from == SlideFrom::Top
+          ? static_cast<engine::Scene*>(engine::TransitionSlideInT::create(kSlideSeconds, next))
+          : engine::TransitionSlideInB::create(kSlideSeconds, next);
   engine::Director::shared().replaceScene(transition);
 }
 
@@ -160,8 +162,8 @@ engine::MenuItemSprite* SceneBase::createButton(const std::string& baseName, eng
   return item;
 }
 
-engine::Menu* SceneBase::addButtonMenu(engine::Node* parent, engine::MenuItem* item, const std::string& menuName,
-                                       const engine::Vec2& position) {
+engine::Menu* SceneBase::addButtonMenu(engine::Node* parent, engine::MenuItem* item,
+                                       const std::string& menuName, const engine::Vec2& position) {
   engine::Menu* menu = engine::Menu::create();
   if (!menu || !parent) return nullptr;
   menu->setAnchorPoint({0, 0});

@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "game/app/accessors.h"
-#include "game/app/device_length_type.h"
+#include "engine/core/create.h"
 #include "engine/event/key_code.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
-#include "engine/core/create.h"
+#include "game/app/accessors.h"
+#include "game/app/device_length_type.h"
 
 namespace tindrakel {
 

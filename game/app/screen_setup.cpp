@@ -1,10 +1,10 @@
 #include "game/app/screen_setup.h"
 
+#include "engine/platform/file_utils.h"
+#include "engine/scene/director.h"
 #include "game/app/constants.h"
 #include "game/app/screen_pictures.h"
 #include "game/app/tindrakel_manager.h"
-#include "engine/platform/file_utils.h"
-#include "engine/scene/director.h"
 
 namespace tindrakel {
 

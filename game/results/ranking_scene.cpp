@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/constants.h"
-#include "game/app/layout.h"
-#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "game/app/constants.h"
+#include "game/app/layout.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/palette.h"
 #include "game/results/fresh_row.h"
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/label_fit.h"
-#include "game/palette.h"
 
 namespace tindrakel {
 namespace {

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/ui/menu_item.h"
 #include "game/app/accessors.h"
 #include "game/app/scene_base.h"
-#include "engine/ui/menu_item.h"
 #include "game/results/results_data.h"
 #include "game/widgets/loading_layer.h"
 

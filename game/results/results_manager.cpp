@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <new>
 
-#include "game/app/settings_keys.h"
+#include "engine/core/create.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
-#include "engine/core/create.h"
+#include "game/app/settings_keys.h"
 
 namespace tindrakel {
 namespace {

@@ -7,9 +7,9 @@
 #include <random>
 #include <utility>
 
-#include "game/app/settings_keys.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "game/app/settings_keys.h"
 
 namespace tindrakel {
 namespace {

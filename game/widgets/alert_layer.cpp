@@ -2,14 +2,14 @@
 
 #include <new>
 
-#include "game/app/constants.h"
-#include "game/app/tindrakel_manager.h"
+#include "engine/core/create.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/label.h"
 #include "engine/ui/menu.h"
-#include "engine/core/create.h"
+#include "game/app/constants.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/palette.h"
 
 namespace tindrakel {

@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "game/app/accessors.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu_item.h"
+#include "game/app/accessors.h"
 
 namespace tindrakel {
 

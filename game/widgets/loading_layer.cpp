@@ -4,11 +4,11 @@
 #include <new>
 
 #include "engine/action/animate.h"
+#include "engine/core/create.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
-#include "engine/core/create.h"
 
 namespace tindrakel {
 namespace {

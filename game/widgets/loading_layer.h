@@ -2,10 +2,10 @@
 // with a looping twelve-frame animation on it. It neither dims nor takes
 // touches or keys.
 #pragma once
-#include "game/app/accessors.h"
 #include "engine/action/basic_actions.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "game/app/accessors.h"
 
 namespace tindrakel {
 

@@ -5,6 +5,8 @@
 // within 3 units of a point, at the slowest and fastest levels and at slow
 // and fast frame rates; a key held for a second from rest does not burst
 // the ball at level 1.
+#include "desktop/tilt_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include <optional>
 #include <string>
 
-#include "desktop/tilt_input.h"
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"
 #include "game/scenes/play/ball_motion.h"

@@ -212,9 +212,10 @@ TEST_F(AutomationTest, StoreNamesTheValuesThatNeverReachedTheFile) {
   store.setBoolForKey("KEY_SOUND_ON_FLAG", false);
   store.flush();
   std::filesystem::path file = root() / "store.json";
-  EXPECT_EQ(run("store " + file.string()),
-            "the settings file does not hold \"KEY_RESULTS_0\", \"KEY_SOUND_ON_FLAG\": they could not be saved "
-            "(listed under \"unsaved\")");
+  EXPECT_EQ(
+      run("store " + file.string()),
+      "the settings file does not hold \"KEY_RESULTS_0\", \"KEY_SOUND_ON_FLAG\": they could not be saved "
+      "(listed under \"unsaved\")");
   std::optional<JsonValue> stored = JsonReader::parse(readFile(file));
   ASSERT_TRUE(stored) << readFile(file);
   EXPECT_EQ((*stored)["KEY_RESULTS_0"].string(), "Team_003_000042");

@@ -1,6 +1,8 @@
 // Return in the window presses the game's main button on each screen (the
 // real game, in a window on SDL's dummy video driver): agree, Play!, OK on
 // the set-up and on its one-button message box, next, OK on the briefing.
+#include "host/game_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 
 #include "engine/ui/menu_item.h"
 #include "game/net/load_new_version_from_xml_manager.h"
-#include "host/game_hooks.h"
 #include "host/node_dump.h"
 #include "tests/support/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"

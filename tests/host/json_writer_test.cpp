@@ -9,8 +9,8 @@
 
 namespace {
 
-using host::JsonWriter;
 using e2e::JsonReader;
+using host::JsonWriter;
 
 std::string asString(std::string_view text) {
   JsonWriter json;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/renderer.h"
 #include "engine/core/create.h"
 #include "engine/platform/file_utils.h"
-#include "engine/backend/renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"

@@ -30,11 +30,26 @@ TEST(OptionsTest, DefaultsSuitAWindowOnAPhoneShapedFrame) {
 }
 
 TEST(OptionsTest, EveryOptionSetsItsValueInEitherSpelling) {
-  OptionsOutcome outcome =
-      parse({"--frame", "1080x1920", "--lang=ja", "--platform", "android", "--data-dir", "/tmp/d",
-             "--assets=/a", "--script", "-", "--version-url", "http://127.0.0.1:8000/v.xml", "--ca-file",
-             "ca.pem", "--seed", "18446744073709551615", "--consent-status=-3", "--verbose",
-             "--draw-every-frame", "--sway"});
+  OptionsOutcome outcome = parse({"--frame",
+                                  "1080x1920",
+                                  "--lang=ja",
+                                  "--platform",
+                                  "android",
+                                  "--data-dir",
+                                  "/tmp/d",
+                                  "--assets=/a",
+                                  "--script",
+                                  "-",
+                                  "--version-url",
+                                  "http://127.0.0.1:8000/v.xml",
+                                  "--ca-file",
+                                  "ca.pem",
+                                  "--seed",
+                                  "18446744073709551615",
+                                  "--consent-status=-3",
+                                  "--verbose",
+                                  "--draw-every-frame",
+                                  "--sway"});
   ASSERT_EQ(outcome.action, OptionsOutcome::Action::Run) << outcome.error;
   const Options& o = outcome.options;
   EXPECT_EQ(o.frameWidth, 1080);
@@ -66,10 +81,10 @@ TEST(OptionsTest, HelpAndVersionWinOverEverythingAfterThem) {
 
 TEST(OptionsTest, HelpListsEveryOption) {
   const std::string help = host::helpText();
-  for (const char* option : {"--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR",
-                             "--platform android|desktop", "--headless", "--script FILE", "--version-url URL",
-                             "--ca-file FILE", "--seed N", "--consent-status N", "--assets DIR", "--verbose",
-                             "--draw-every-frame", "--sway"})
+  for (const char* option :
+       {"--help", "--version", "--frame WxH", "--lang ja|en", "--data-dir DIR", "--platform android|desktop",
+        "--headless", "--script FILE", "--version-url URL", "--ca-file FILE", "--seed N",
+        "--consent-status N", "--assets DIR", "--verbose", "--draw-every-frame", "--sway"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

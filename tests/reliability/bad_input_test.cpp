@@ -14,19 +14,19 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/damaged_scene.h"
-#include "game/app/tindrakel_manager.h"
-#include "game/app/settings_keys.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/platform/asset_faults.h"
 #include "engine/platform/audio_engine.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/settings_store.h"
-#include "engine/render/texture_cache.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/label.h"
 #include "engine/ui/text_field.h"
+#include "game/app/damaged_scene.h"
+#include "game/app/settings_keys.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/results/ranking_scene.h"
 #include "game/results/results_manager.h"

@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/settings_keys.h"
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
+#include "game/app/settings_keys.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
 
@@ -368,7 +368,8 @@ TEST_F(CrashConsistencyTest, GameKilledAtAnyMomentKeepsItsSettingsAndResults) {
       chain.pid = -1;
       --running;
       // Killed before its first launch made the file: nothing was there to lose.
-      if (!fs::exists(chain.dataDir / "settings.sqlite3") && sameTable(chain.table, Table(tindrakel::RESULTS_ROW_COUNT)))
+      if (!fs::exists(chain.dataDir / "settings.sqlite3") &&
+          sameTable(chain.table, Table(tindrakel::RESULTS_ROW_COUNT)))
         continue;
       Table now;
       ASSERT_TRUE(survivedKill(chain.dataDir / "settings.sqlite3", now)) << chain.dataDir;

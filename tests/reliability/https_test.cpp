@@ -10,9 +10,9 @@
 
 #include "engine/platform/http_client.h"
 #include "game/net/load_new_version_from_xml_manager.h"
+#include "tests/reliability/tls_server.h"
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/local_http_server.h"
-#include "tests/reliability/tls_server.h"
 
 namespace {
 

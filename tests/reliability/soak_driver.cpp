@@ -32,16 +32,16 @@
 #include <thread>
 #include <vector>
 
-#include "host/automation.h"
 #include "desktop/desktop_host.h"
-#include "host/game_hooks.h"
-#include "host/node_dump.h"
-#include "host/options.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/memory_release.h"
 #include "engine/scene/director.h"
+#include "host/automation.h"
+#include "host/game_hooks.h"
+#include "host/node_dump.h"
+#include "host/options.h"
 #include "tests/reliability/soak_events.h"
 #include "tests/reliability/soak_invariants.h"
 #include "tests/reliability/soak_second_process.h"

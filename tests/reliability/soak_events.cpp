@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/node_dump.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/text_field.h"
+#include "host/node_dump.h"
 
 namespace soak {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "host/automation.h"
 #include "desktop/desktop_host.h"
+#include "host/automation.h"
 #include "tests/reliability/soak_random.h"
 
 namespace soak {

@@ -5,10 +5,10 @@
 #include <set>
 #include <string_view>
 
-#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
+#include "game/app/settings_keys.h"
 #include "game/results/results_data.h"
 #include "game/results/results_manager.h"
 #include "game/session/game_settings_manager.h"
@@ -61,9 +61,7 @@ std::string resultsProblem() {
   return {};
 }
 
-const engine::Node* layerOf(const engine::Scene* scene) {
-  return scene ? scene->getLayer() : nullptr;
-}
+const engine::Node* layerOf(const engine::Scene* scene) { return scene ? scene->getLayer() : nullptr; }
 
 std::string sceneProblem(const engine::Node*& layer) {
   engine::Scene* running = engine::Director::shared().getRunningScene();

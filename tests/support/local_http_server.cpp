@@ -188,7 +188,8 @@ void LocalHttpServer::answer(Stream& stream, const Reply& reply) {
     case Reply::Kind::Late: {
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.bytes), [this] { return stopping_; })) break;
+        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.bytes), [this] { return stopping_; }))
+          break;
       }
       std::string message = head(reply.status, reply.body.size()) + reply.body;
       stream.sendAll(message.data(), message.size());

@@ -14,11 +14,9 @@
 #include "bench/support/alloc_counter.h"
 #include "bench/support/bare_frame.h"
 #include "bench/support/figures.h"
-#include "bench/support/alloc_counter.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
 #include "web/page_interface.h"
-
 
 namespace {
 
@@ -74,8 +72,9 @@ EMSCRIPTEN_KEEPALIVE const char* tk_bench_draw(int calls, int rounds) {
 
   const bench::SideBySide times = bench::sideBySide(drawEngine, drawBare, calls, rounds);
   char text[256];
-  std::snprintf(text, sizeof text, "{\"engine\": %.9f, \"bare\": %.9f, \"pictures\": %zu, \"difference\": %.4f}",
-                times.a, times.b, recording.textureDraws(), difference);
+  std::snprintf(text, sizeof text,
+                "{\"engine\": %.9f, \"bare\": %.9f, \"pictures\": %zu, \"difference\": %.4f}", times.a,
+                times.b, recording.textureDraws(), difference);
   answer = text;
   return answer.c_str();
 }

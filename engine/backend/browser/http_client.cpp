@@ -2,14 +2,15 @@
 // http_fetch.js. The browser runs it on its own, without a thread of ours;
 // its result waits in the page until the client's next dispatch collects it,
 // so nothing calls into the program from a network callback.
+#include "engine/platform/http_client.h"
+
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/platform/http_client.h"
 #include "engine/backend/http_worker.h"
+#include "engine/core/log.h"
 
 extern "C" {
 // http_fetch.js. Transfers are keyed by their worker, so two clients never
@@ -34,8 +35,8 @@ class FetchWorker : public HttpWorker {
   void submit(HttpJob job) override {
     // The browser checks certificates against its own authorities only.
     tk_http_start(this, static_cast<double>(job.id), job.url.c_str(), job.method == HttpRequest::Method::Post,
-                  job.connectTimeout, job.readTimeout, job.totalTimeout, static_cast<double>(job.maxBodyBytes),
-                  job.allowPlainHttp);
+                  job.connectTimeout, job.readTimeout, job.totalTimeout,
+                  static_cast<double>(job.maxBodyBytes), job.allowPlainHttp);
   }
 
   std::vector<HttpResult> takeFinished() override {

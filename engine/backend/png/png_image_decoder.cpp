@@ -29,7 +29,8 @@ class PngImageDecoder : public ImageDecoder {
       error = "cannot decode " + fullPath + ": " + sizeOf(image) + " is larger than a picture may be";
       return {};
     }
-    DecodedPixels pixels = DecodedPixels::allocate(static_cast<int>(image.width), static_cast<int>(image.height));
+    DecodedPixels pixels =
+        DecodedPixels::allocate(static_cast<int>(image.width), static_cast<int>(image.height));
     if (pixels.empty()) {
       png_image_free(&image);
       error = "cannot hold " + fullPath + " (" + sizeOf(image) + ")";

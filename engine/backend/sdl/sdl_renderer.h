@@ -31,9 +31,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/renderer.h"
 #include "engine/backend/sdl/frame_damage.h"
 #include "engine/platform/view.h"
-#include "engine/backend/renderer.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/core/log.h"
 #include "engine/backend/text_rasteriser.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -33,8 +33,9 @@ class SdlFontFace : public FontFace {
     coverage.alpha.resize(static_cast<size_t>(glyphs->w) * static_cast<size_t>(glyphs->h));
     SDL_LockSurface(glyphs);
     for (int y = 0; y < glyphs->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(glyphs->pixels) +
-                                                        static_cast<size_t>(y) * static_cast<size_t>(glyphs->pitch));
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                          static_cast<size_t>(y) * static_cast<size_t>(glyphs->pitch));
       uint8_t* out = coverage.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(glyphs->w);
       for (int x = 0; x < glyphs->w; ++x) {
         Uint8 r, g, b, a;

@@ -2,19 +2,19 @@
 
 #include <cstdio>
 
-#include "game/app/constants.h"
-#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/nine_slice_sprite.h"
+#include "game/app/constants.h"
+#include "game/app/settings_keys.h"
+#include "game/palette.h"
 #include "game/results/results_data.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/mission_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/label_fit.h"
-#include "game/palette.h"
 
 namespace tindrakel {
 namespace {

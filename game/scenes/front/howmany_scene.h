@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/scene_base.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/text_field.h"
+#include "game/app/scene_base.h"
 
 namespace tindrakel {
 

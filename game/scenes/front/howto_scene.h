@@ -2,9 +2,9 @@
 // picture and the footer, with a back button (to the title) and a start
 // button (straight to the team set-up) under the footer.
 #pragma once
+#include "engine/ui/menu_item.h"
 #include "game/app/accessors.h"
 #include "game/app/scene_base.h"
-#include "engine/ui/menu_item.h"
 
 namespace tindrakel {
 

@@ -1,15 +1,15 @@
 #include "game/scenes/front/menseki_scene.h"
 
+#include "engine/platform/device.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "game/app/consent_helper.h"
 #include "game/app/constants.h"
 #include "game/app/screen_pictures.h"
 #include "game/app/tindrakel_manager.h"
-#include "engine/platform/device.h"
-#include "engine/render/sprite_frame_cache.h"
+#include "game/palette.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/widgets/alert_layer.h"
 #include "game/widgets/loading_layer.h"
-#include "game/palette.h"
 
 namespace tindrakel {
 namespace {

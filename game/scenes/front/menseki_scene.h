@@ -4,9 +4,9 @@
 // when a newer version exists, the ad-consent dialog when the host asks, and
 // an exit confirmation on the back key.
 #pragma once
-#include "game/app/scene_base.h"
 #include "engine/action/basic_actions.h"
 #include "engine/scene/layer.h"
+#include "game/app/scene_base.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 
 namespace tindrakel {

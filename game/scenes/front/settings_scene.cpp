@@ -1,15 +1,15 @@
 #include "game/scenes/front/settings_scene.h"
 
-#include "game/app/consent_helper.h"
-#include "game/app/layout.h"
-#include "game/app/tindrakel_manager.h"
-#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/menu.h"
+#include "game/app/consent_helper.h"
+#include "game/app/layout.h"
+#include "game/app/settings_keys.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/palette.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/session/game_settings_manager.h"
-#include "game/palette.h"
 
 namespace tindrakel {
 namespace {

@@ -5,13 +5,13 @@
 #pragma once
 #include <vector>
 
-#include "game/app/accessors.h"
-#include "game/app/scene_base.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 
 namespace tindrakel {
 

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "game/app/constants.h"
 #include "engine/platform/device.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
+#include "game/app/constants.h"
+#include "game/palette.h"
 #include "game/results/ranking_scene.h"
 #include "game/scenes/front/howmany_scene.h"
 #include "game/scenes/front/howto_scene.h"
 #include "game/scenes/front/settings_scene.h"
-#include "game/palette.h"
 
 namespace tindrakel {
 namespace {

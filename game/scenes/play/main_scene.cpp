@@ -1,11 +1,11 @@
 #include "game/scenes/play/main_scene.h"
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/action/basic_actions.h"
 #include "engine/core/log.h"
 #include "engine/event/event_listener.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/director.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/mission_scene.h"
 #include "game/scenes/play/play_effects.h"

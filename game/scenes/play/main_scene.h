@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "game/app/scene_base.h"
 #include "engine/event/acceleration.h"
+#include "game/app/scene_base.h"
 #include "game/scenes/play/ball_motion.h"
 #include "game/scenes/play/digit_row.h"
 #include "game/session/mission_flow.h"

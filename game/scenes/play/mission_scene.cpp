@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/scenes/front/title_scene.h"
 #include "game/scenes/play/digit_row.h"
 #include "game/scenes/play/main_scene.h"

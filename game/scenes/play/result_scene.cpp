@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "game/app/constants.h"
-#include "game/app/layout.h"
-#include "game/app/tindrakel_manager.h"
 #include "engine/action/animate.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
+#include "game/app/constants.h"
+#include "game/app/layout.h"
+#include "game/app/tindrakel_manager.h"
+#include "game/palette.h"
+#include "game/results/fresh_row.h"
 #include "game/results/ranking_scene.h"
 #include "game/results/results_manager.h"
 #include "game/scenes/front/title_scene.h"
-#include "game/scenes/play/separate_digit.h"
-#include "game/results/fresh_row.h"
 #include "game/scenes/play/score_count_up.h"
+#include "game/scenes/play/separate_digit.h"
 #include "game/session/game_score.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
-#include "game/palette.h"
 #include "game/widgets/label_fit.h"
 
 namespace tindrakel {
@@ -107,8 +107,8 @@ bool ResultScene::init() {
   std::vector<ResultsData> rows;
   getRManager()->getResultsDataVec(&rows);
   topScore = rows.empty() ? 0 : rows.front().score;
-  rankingRow = rowOfResult(
-      rows, {replaceLowLines(getGSManager()->teamName), static_cast<int32_t>(getGSManager()->getPlayers()), score});
+  rankingRow = rowOfResult(rows, {replaceLowLines(getGSManager()->teamName),
+                                  static_cast<int32_t>(getGSManager()->getPlayers()), score});
   // The store is autoreleased and goes at the end of this frame.
   setRManager(nullptr);
   createViews();
@@ -260,10 +260,11 @@ void ResultScene::buildList(engine::Node* playArea) {
   // The team made the ten best: said beside the best score, in coral.
   if (best && rankingRow) {
     const std::string place =
-        *rankingRow == 0 ? localized("ベスト更新！", "New best!")
-                         : formatNumber(localized("ベスト10入り %d位", "Top ten: No. %d").c_str(), *rankingRow + 1);
-    if (engine::Label* news = addListLabel(container, place, kTextSize, kLabelHeight, best->getPosition(),
-                                           "newBestLabel")) {
+        *rankingRow == 0
+            ? localized("ベスト更新！", "New best!")
+            : formatNumber(localized("ベスト10入り %d位", "Top ten: No. %d").c_str(), *rankingRow + 1);
+    if (engine::Label* news =
+            addListLabel(container, place, kTextSize, kLabelHeight, best->getPosition(), "newBestLabel")) {
       news->setAlignment(engine::TextHAlignment::Right, engine::TextVAlignment::Center);
       news->setTextColor(palette::kCoral);
     }

@@ -5,15 +5,15 @@
 // title; leaving by any way ends the game session. When the results table
 // cannot be read, an error dialog leads to the title instead.
 #pragma once
-#include <optional>
 #include <cstdint>
+#include <optional>
 
-#include "game/app/accessors.h"
-#include "game/app/scene_base.h"
 #include "engine/action/basic_actions.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
+#include "game/app/accessors.h"
+#include "game/app/scene_base.h"
 #include "game/widgets/loading_layer.h"
 
 namespace engine {

@@ -53,8 +53,8 @@ TEST_F(ActionTest, StopByTagStopsOnlyThatActionAndItsCallsNeverRun) {
 
 TEST_F(ActionTest, ACallBackMayStopItsOwnSequence) {
   int later = 0;
-  auto* sequence = Sequence::create({CallFunc::create([&] { node->stopAllActions(); }),
-                                     CallFunc::create([&] { ++later; })});
+  auto* sequence = Sequence::create(
+      {CallFunc::create([&] { node->stopAllActions(); }), CallFunc::create([&] { ++later; })});
   node->runAction(sequence);
   stepFrames(2);
   EXPECT_EQ(later, 0);
@@ -84,7 +84,8 @@ TEST_F(ActionTest, MoveToReachesItsEnd) {
 
 TEST_F(ActionTest, RepeatForeverRunsItsSequenceAgainAndAgain) {
   int calls = 0;
-  node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.25), CallFunc::create([&] { ++calls; })})));
+  node->runAction(
+      RepeatForever::create(Sequence::create({DelayTime::create(0.25), CallFunc::create([&] { ++calls; })})));
   stepFrames(60);
   EXPECT_EQ(calls, 4);
 }

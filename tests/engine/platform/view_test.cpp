@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/platform/view.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -25,7 +25,8 @@ TEST(ViewTest, VisibleSizeFollowsTheFittedAxis) {
     view.setFrameSize(c.frame.width, c.frame.height);
     view.setDesignResolutionSize(c.design.width, c.design.height, c.policy);
     EXPECT_NEAR(view.getVisibleSize().width, c.visible.width, 0.01) << c.frame.width << "x" << c.frame.height;
-    EXPECT_NEAR(view.getVisibleSize().height, c.visible.height, 0.01) << c.frame.width << "x" << c.frame.height;
+    EXPECT_NEAR(view.getVisibleSize().height, c.visible.height, 0.01)
+        << c.frame.width << "x" << c.frame.height;
   }
 }
 

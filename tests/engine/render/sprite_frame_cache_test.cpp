@@ -1,13 +1,14 @@
+#include "engine/render/sprite_frame_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/platform/engine_services.h"
 #include "engine/core/autorelease_pool.h"
+#include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
-#include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"

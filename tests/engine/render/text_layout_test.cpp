@@ -11,10 +11,10 @@
 namespace {
 
 using engine::breakLines;
-using engine::measureUpTo;
 using engine::MeasureText;
-using engine::TextBounds;
+using engine::measureUpTo;
 using engine::sanitizeUtf8;
+using engine::TextBounds;
 using engine::TextLine;
 
 // Every code point 10 pixels wide: the breaking rules alone decide.
@@ -87,7 +87,8 @@ TEST(TextLayoutTest, JapaneseDialogLinesBreakBetweenPhrases) {
   const Case cases[] = {
       {"ゲーム結果の取得に失敗しました。", {"ゲーム結果の取得に", "失敗しました。"}},
       {"全てのミッションを中止しますか？", {"全てのミッションを", "中止しますか？"}},
-      {"当アプリの最新バージョンがリリースされています。", {"当アプリの最新バージョンが", "リリースされています。"}},
+      {"当アプリの最新バージョンがリリースされています。",
+       {"当アプリの最新バージョンが", "リリースされています。"}},
       {"チーム名が入力されていません。", {"チーム名が入力されていません。"}},
   };
   for (const Case& c : cases) {
@@ -138,7 +139,5 @@ TEST(TextLayoutTest, ALongParagraphCostsAboutWhatIsShownNotItsLengthSquared) {
   EXPECT_LT(measured, 2000u);
   EXPECT_EQ(measureUpTo("short", 5000, counting), 50);
 }
-
-
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/engine_services.h"
-#include "engine/platform/file_utils.h"
 #include "engine/backend/image_decoder.h"
 #include "engine/backend/renderer.h"
+#include "engine/platform/engine_services.h"
+#include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_files.h"
@@ -40,8 +40,8 @@ std::string pngHeaderOnly(uint32_t width, uint32_t height) {
     return ~crc;
   };
   auto bigEndian = [](uint32_t value) {
-    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-                       static_cast<char>(value)};
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
   };
   auto chunk = [&](const std::string& type, const std::string& data) {
     return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
@@ -162,11 +162,9 @@ TEST_F(TextureCacheTest, PicturesTooLargeForATextureOrTheBudgetAreRefusedFromThe
     bool tooLarge;
   } cases[] = {
       {20000, 20000, true},  // past the texture's side
-      {16385, 1, true},
-      {1, 16385, true},
-      {16384, 16384, true},  // a texture's side, past the pixel budget
-      {4097, 4096, true},
-      {4096, 4096, false},  // the budget itself: only the missing pixels fail it
+      {16385, 1, true},     {1, 16385, true},
+      {16384, 16384, true},                       // a texture's side, past the pixel budget
+      {4097, 4096, true},   {4096, 4096, false},  // the budget itself: only the missing pixels fail it
       {16384, 1024, false},
   };
   for (const auto& c : cases) {
@@ -209,7 +207,8 @@ TEST_F(TextureCacheTest, UploadsBetweenFramesKeepToTheFramesBudget) {
   TextureCache& textures = TextureCache::shared();
   // 1448 x 1448 x 4 bytes: a frame's budget of 8 MiB takes one.
   const int side = 1448;
-  for (int i = 0; i < 5; ++i) textures.addImageAsync(picture("big" + std::to_string(i) + ".png", side, side, kClear), nullptr);
+  for (int i = 0; i < 5; ++i)
+    textures.addImageAsync(picture("big" + std::to_string(i) + ".png", side, side, kClear), nullptr);
   // Decoded, not yet taken in.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   PreparingRenderer renderer;
@@ -222,14 +221,16 @@ TEST_F(TextureCacheTest, UploadsBetweenFramesKeepToTheFramesBudget) {
   }
   EXPECT_EQ(renderer.prepared.size(), 5u);
   const size_t bytes = static_cast<size_t>(side) * side * 4;
-  for (size_t uploads : perFrame) EXPECT_LE(uploads * bytes, std::max(bytes, TextureCache::kUploadBytesPerFrame));
+  for (size_t uploads : perFrame)
+    EXPECT_LE(uploads * bytes, std::max(bytes, TextureCache::kUploadBytesPerFrame));
 }
 
 TEST_F(TextureCacheTest, ForgettingEveryTextureAlsoForgetsTheDecodesToCome) {
   TextureCache& textures = TextureCache::shared();
   int heard = 0;
   for (int i = 0; i < 6; ++i)
-    textures.addImageAsync(picture("forgotten" + std::to_string(i) + ".png", 300, 300), [&](Texture*) { ++heard; });
+    textures.addImageAsync(picture("forgotten" + std::to_string(i) + ".png", 300, 300),
+                           [&](Texture*) { ++heard; });
   textures.removeAllTextures();
   EXPECT_FALSE(textures.isLoading());
   for (int i = 0; i < 20; ++i) {

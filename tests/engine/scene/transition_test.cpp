@@ -1,10 +1,11 @@
+#include "engine/scene/transition.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/ref_ptr.h"
 #include "engine/event/event_listener.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
-#include "engine/scene/transition.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;

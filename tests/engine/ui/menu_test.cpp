@@ -75,12 +75,11 @@ TEST_F(MenuTest, WithAMinimumTouchTargetASmallButtonTakesATapBesideItsPictureThe
   };
   // "a" shows over y 100..140 and "b" over 160..200, both x 100..180.
   const Case cases[] = {
-      {0, {140, 95}, {}},         // no minimum: only the pictures take taps
-      {60, {140, 95}, {"a"}},     // a 60-unit target reaches 10 below "a"
-      {60, {140, 85}, {}},        // and no further
-      {60, {140, 148}, {"a"}},    // between the two, the nearer middle
-      {60, {140, 152}, {"b"}},
-      {60, {140, 120}, {"a"}},    // on a picture, as ever
+      {0, {140, 95}, {}},                                // no minimum: only the pictures take taps
+      {60, {140, 95}, {"a"}},                            // a 60-unit target reaches 10 below "a"
+      {60, {140, 85}, {}},                               // and no further
+      {60, {140, 148}, {"a"}},                           // between the two, the nearer middle
+      {60, {140, 152}, {"b"}}, {60, {140, 120}, {"a"}},  // on a picture, as ever
   };
   View& view = Director::shared().getView();
   for (const Case& c : cases) {

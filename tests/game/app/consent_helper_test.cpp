@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/host_class.h"
 #include "engine/backend/default/in_process_java_bridge.h"
+#include "game/app/host_class.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/net/load_new_version_from_xml_manager.h"
 #include "game/scenes/front/menseki_scene.h"
 #include "game/session/game_settings_manager.h"

@@ -203,7 +203,8 @@ TEST_F(VersionCheckTest, ALateAnswerWithinTheTimeOutsStillCounts) {
     server.route("/android.xml", Reply::late(versionDocument("1.6"), c.realSeconds / c.scale));
     recorder.outcomes.clear();
     LoadNewVersionFromXmlManager* manager = startCheck();
-    EXPECT_EQ(engine::HttpClient::shared().timeoutForTotal(), LoadNewVersionFromXmlManager::deadlineSecondsFor(timeout));
+    EXPECT_EQ(engine::HttpClient::shared().timeoutForTotal(),
+              LoadNewVersionFromXmlManager::deadlineSecondsFor(timeout));
     ASSERT_TRUE(waitForOutcome(3.0 * timeout));
     EXPECT_EQ(recorder.outcomes, std::vector<LoadXmlErrorNo>{LoadXmlErrorNo::NoError});
     EXPECT_FLOAT_EQ(manager->getNewVersion(), 1.6f);

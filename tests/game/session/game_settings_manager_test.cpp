@@ -5,9 +5,9 @@
 #include <limits>
 #include <set>
 
-#include "game/app/settings_keys.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/settings_store.h"
+#include "game/app/settings_keys.h"
 
 namespace {
 

@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"CompletedLast", 3, 2, PlayState::Completed, {N, C}, 0, Next::Result},
         EndCase{"BurstWithMissionsLeft", 4, 1, PlayState::Burst, {F, N, N}, 2, Next::Briefing},
         EndCase{"BurstOnTheLast", 3, 2, PlayState::Burst, {N, F}, 0, Next::Result},
-        EndCase{"TimeOverInMissionTwoOfFive", 6, 2, PlayState::TimeOver, {N, T, T, T, T}, 0,
-                Next::Result},
+        EndCase{"TimeOverInMissionTwoOfFive", 6, 2, PlayState::TimeOver, {N, T, T, T, T}, 0, Next::Result},
         EndCase{"TimeOverOnTheOnlyMission", 2, 1, PlayState::TimeOver, {T}, 0, Next::Result}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 

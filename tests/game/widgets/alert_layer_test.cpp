@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/ui/menu.h"
+#include "game/app/tindrakel_manager.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

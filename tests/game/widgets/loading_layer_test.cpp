@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "game/app/tindrakel_manager.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

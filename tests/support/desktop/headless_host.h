@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/automation.h"
 #include "desktop/desktop_host.h"
+#include "host/automation.h"
 #include "host/options.h"
 #include "host/script_reader.h"
 #include "tests/support/desktop/demo_scene.h"

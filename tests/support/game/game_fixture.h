@@ -11,11 +11,11 @@
 
 #include "engine/math/geometry.h"
 #include "engine/platform/device.h"
-#include "tests/support/recording_audio_backend.h"
 #include "engine/scene/director.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/game/game_harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_audio_backend.h"
 
 namespace testing_support {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/core/log.h"
 #include "engine/event/acceleration.h"
 #include "engine/event/touch.h"
 #include "engine/platform/device.h"
-#include "engine/backend/default/in_process_java_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/scene/transition.h"
 #include "game/app/host_class.h"
@@ -77,7 +77,8 @@ GameHarness::GameHarness(const std::string& assetsDir, engine::EngineServices::S
   tindrakel::GameSettingsManager::setSeedSource([counter = 0u]() mutable { return 12345u + counter++; });
 }
 
-GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame) : GameHarness(assetsDir, quietSetup()) {
+GameHarness::GameHarness(const std::string& assetsDir, engine::Size frame)
+    : GameHarness(assetsDir, quietSetup()) {
   start(frame);
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
+#include "game/app/settings_keys.h"
 
 namespace testing_support {
 

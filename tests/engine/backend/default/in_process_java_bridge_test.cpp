@@ -1,8 +1,8 @@
-#include "engine/backend/java_bridge.h"
+#include "engine/backend/default/in_process_java_bridge.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/default/in_process_java_bridge.h"
+#include "engine/backend/java_bridge.h"
 #include "engine/platform/engine_services.h"
 
 namespace {

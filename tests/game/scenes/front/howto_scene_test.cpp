@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/ui/scroll_view.h"
+#include "game/app/tindrakel_manager.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <thread>
 
-#include "game/app/consent_helper.h"
-#include "game/app/tindrakel_manager.h"
 #include "engine/platform/http_client.h"
 #include "engine/scene/label.h"
+#include "game/app/consent_helper.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/scenes/front/title_scene.h"
+#include "game/widgets/alert_layer.h"
 #include "tests/support/game/game_fixture.h"
 #include "tests/support/local_http_server.h"
-#include "game/widgets/alert_layer.h"
 
 namespace {
 

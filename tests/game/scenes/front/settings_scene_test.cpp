@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/tindrakel_manager.h"
-#include "game/app/settings_keys.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/menu_item.h"
+#include "game/app/settings_keys.h"
+#include "game/app/tindrakel_manager.h"
 #include "game/session/game_settings_manager.h"
 #include "tests/support/game/game_fixture.h"
 

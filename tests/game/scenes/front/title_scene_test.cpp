@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/scene/label.h"
 #include "engine/scene/transition.h"
+#include "game/app/tindrakel_manager.h"
 #include "tests/support/game/game_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "game/app/tindrakel_manager.h"
 #include "engine/ui/menu_item.h"
+#include "game/app/tindrakel_manager.h"
 #include "tests/game/scenes/play/play_fixture.h"
 
 namespace {

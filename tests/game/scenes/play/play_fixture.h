@@ -13,8 +13,8 @@
 #include "game/app/tindrakel_manager.h"
 #include "game/scenes/play/main_scene.h"
 #include "game/session/game_settings_manager.h"
-#include "tests/support/game/game_fixture.h"
 #include "game/widgets/alert_layer.h"
+#include "tests/support/game/game_fixture.h"
 
 namespace testing_support {
 
