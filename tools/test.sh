@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the main build (warnings are errors),
-# the Debian package installed into a throwaway root and played from there,
+# Sets up, builds and runs every test: the C++ formatting, the main build
+# (warnings are errors), the Debian package installed into a throwaway root and played from there,
 # the AddressSanitizer + UndefinedBehaviorSanitizer build, and the browser
 # tests of the web build.
 set -euo pipefail
@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+# Every C++ file as .clang-format lays it out (tools/format_check.sh).
+./tools/format_check.sh
 
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
