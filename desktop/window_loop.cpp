@@ -357,13 +357,13 @@ void WindowLoop::updateGauge(double dt) {
 // The ring marks the button Return presses: a dialog's always, a screen's
 // while the keyboard is in use.
 void WindowLoop::updateFocus() {
-  // A button gone from the screen lets the focus fall back to the main one.
-  if (focused_ && focusedButton() != focused_) focused_ = nullptr;
+  // One look at the screen's buttons a frame: a button gone from the screen
+  // lets the focus fall back to the main one.
+  engine::Node* button = focusedButton();
+  if (focused_ && button != focused_) focused_ = nullptr;
   if (!host_.controls()) return;
-  engine::Node* button = engine::TextField::focused() ? nullptr : focusedButton();
-  const engine::Node* menu = button ? button->getParent() : nullptr;
-  const bool onDialog = menu && (menu->getName() == "alertMenu" || menu->getName() == "consentMenu");
-  if (!button || !(onDialog || keyboardInUse_)) {
+  if (engine::TextField::focused()) button = nullptr;
+  if (!button || !(keyboardInUse_ || host_.hooks().dialogShown())) {
     host_.controls()->setFocus(std::nullopt, 0);
     return;
   }

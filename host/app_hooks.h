@@ -39,6 +39,8 @@ class AppHooks {
   virtual std::optional<SwayChallenge> swayChallenge() const { return std::nullopt; }
   // The shown screen's main button, which Return presses; null: none.
   virtual engine::Node* primaryButton() const { return nullptr; }
+  // Whether a dialog (a message box, a question, the ad-consent choice) is shown.
+  virtual bool dialogShown() const { return false; }
   // The buttons the keys move the focus between (Tab, and the arrows where
   // nothing tilts), in their order; none: the keys move no focus.
   virtual std::vector<engine::Node*> buttons() const { return {}; }

@@ -49,6 +49,8 @@ bool GameHooks::consentUnanswered() const { return !consentStatusStored(); }
 
 engine::Node* GameHooks::primaryButton() const { return tindrakel::primaryButtonOf(shownLayer()); }
 
+bool GameHooks::dialogShown() const { return tindrakel::dialogShownOn(shownLayer()); }
+
 std::vector<engine::Node*> GameHooks::buttons() const {
   const std::vector<engine::MenuItem*> items = tindrakel::buttonsOf(shownLayer());
   return {items.begin(), items.end()};

@@ -28,6 +28,7 @@ class GameHooks : public AppHooks {
   std::optional<engine::Rect> playArea() const override;
   std::optional<SwayChallenge> swayChallenge() const override;
   engine::Node* primaryButton() const override;
+  bool dialogShown() const override;
   std::vector<engine::Node*> buttons() const override;
   void end() override;
 

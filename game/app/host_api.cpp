@@ -80,6 +80,11 @@ engine::MenuItem* primaryButtonOf(engine::Node* layer) {
   return screen ? pressable(screen->primaryButton(), layer) : nullptr;
 }
 
+bool dialogShownOn(engine::Node* layer) {
+  engine::MenuItem* safeChoice = nullptr;
+  return layer && findDialog(layer, safeChoice);
+}
+
 std::vector<engine::MenuItem*> buttonsOf(engine::Node* layer) {
   std::vector<engine::MenuItem*> buttons;
   if (!layer) return buttons;

@@ -28,6 +28,9 @@ void useVersionUrl(const std::string& url);
 // the ad-consent dialog's refusal); else the screen's primary button. Only
 // while the button is enabled and shown; null otherwise.
 engine::MenuItem* primaryButtonOf(engine::Node* layer);
+// Whether a dialog is shown on that screen: a message box, a question, the
+// ad-consent choice.
+bool dialogShownOn(engine::Node* layer);
 // The buttons the host's keys move the focus between on that screen: on a
 // shown dialog its own, else the screen's; each enabled and shown, in the
 // order the screen made them.

@@ -14,6 +14,7 @@
 namespace {
 
 using tindrakel::buttonsOf;
+using tindrakel::dialogShownOn;
 using tindrakel::playAreaOf;
 using tindrakel::primaryButtonOf;
 
@@ -55,12 +56,14 @@ TEST_F(HostApiTest, ThePrimaryButtonIsTheScreensOwnWhileItCanBePressedAndAQuesti
   EXPECT_EQ(primaryButtonOf(runningLayer()), nullptr) << "the buttons are off during the count-down";
   waitForPlay();
   EXPECT_EQ(primaryButtonOf(runningLayer()), play()->getBottomBtn());
+  EXPECT_FALSE(dialogShownOn(runningLayer()));
   // The host's pause asks whether to abort: Return gives the safe answer, carrying on.
   play()->pauseMainScene();
   stepFrames(1);
   tindrakel::AlertLayer* question = alert();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(primaryButtonOf(runningLayer()), question->getCancelBtn());
+  EXPECT_TRUE(dialogShownOn(runningLayer()));
 }
 
 TEST_F(HostApiTest, TheKeysMoveAmongTheScreensShownButtonsOrADialogsOwn) {
