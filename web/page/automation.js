@@ -31,6 +31,7 @@ function command(line) {
 export const automation = {
   command,
   get started() { return started; },
+  get failure() { return run.failure; },
   stats: () => ({ firstFrameAt, savedCount: persistence.savedCount() }),
   motionConvention: () => (run.running ? run.program.motionConvention() : 0),
   settled: () => persistence.settled(),

@@ -8,7 +8,8 @@ import { goFullscreen, isPhone, isSideways, layout, measureFrame } from './scree
 import { firstScreenIn, loadFirstPicturesFor, tellArrived } from './loader.js';
 import { applyMotion } from './motion.js';
 import { KEY, firstGesture, unlockAudio } from './input.js';
-import { automation } from './automation.js';
+import { fail } from './failure.js';
+import { otherTabPlays, releaseGameLock } from './game_lock.js';
 
 const { canvas, cover, coverText, progress, play, turn, typing } = elements;
 
@@ -16,35 +17,6 @@ const FINGER_CSS_PX = 44;
 let markStarted = null;
 export const started = new Promise((resolve) => { markStarted = resolve; });
 export let firstFrameAt = 0;
-
-// One lock for all tabs of the site: the tab that holds it plays, so two
-// tabs never write the results over each other. A tab whose game has
-// ended lets it go at once.
-let releaseGameLock = () => {};
-// While another tab holds the game, the cover says so, whatever else loads.
-let otherTabPlays = false;
-export function holdGameLock() {
-  if (!navigator.locks) return Promise.resolve();
-  return new Promise((resolve) => {
-    const hold = () => {
-      resolve();
-      return new Promise((release) => { releaseGameLock = release; });
-    };
-    navigator.locks.request('tindrakel-game', { ifAvailable: true }, (lock) => {
-      if (lock) return hold();
-      otherTabPlays = true;
-      coverText.textContent = text.otherTab;
-      progress.hidden = true;
-      navigator.locks.request('tindrakel-game', () => {
-        otherTabPlays = false;
-        coverText.textContent = text.loading;
-        progress.hidden = false;
-        return hold();
-      });
-      return undefined;
-    });
-  });
-}
 
 function programArguments() {
   const args = [];
@@ -63,7 +35,7 @@ let markUpright = null;
 let upright = Promise.resolve();
 
 async function start() {
-  if (!otherTabPlays) {
+  if (!otherTabPlays()) {
     progress.hidden = false;
     coverText.textContent = text.loading;
   }
@@ -111,13 +83,6 @@ export function end() {
   cover.hidden = false;
 }
 run.onEnd = end;
-
-export function fail(error) {
-  console.error(`Tindrakel: ${error && error.message || error}`);
-  coverText.textContent = text.failed;
-  progress.hidden = true;
-  automation.failure = String(error && error.message || error);
-}
 
 // ---- frames -------------------------------------------------------------
 

@@ -5,7 +5,8 @@ import { ASSETS_DIR, DATA_DIR, SETTINGS_FILE, hostCallbacks } from './program.js
 import { bindModule, elements, run } from './run.js';
 import { measureFrame } from './screen.js';
 import { followTextField } from './typing.js';
-import { fail, holdGameLock } from './lifecycle.js';
+import { fail } from './failure.js';
+import { holdGameLock } from './game_lock.js';
 import { keepFetched, offerToServiceWorker } from './offline.js';
 import * as persistence from './persistence.js';
 
@@ -33,7 +34,7 @@ async function fetchAll(entries, onBytes) {
   return Promise.all(entries.map(async (entry) => {
     const response = await fetch(entry.path);
     if (!response.ok) throw new Error(`${entry.path}: HTTP status ${response.status}`);
-    keepFetched(entry.path, response.clone());
+    keepFetched(entry.path, response.clone(), manifest.version);
     const reader = response.body.getReader();
     const chunks = [];
     let size = 0;
@@ -88,7 +89,7 @@ function loadScript(src) {
 async function streamProgram(path, pending, imports, onBytes, arrived) {
   const response = await pending;
   if (!response.ok) throw new Error(`${path}: HTTP status ${response.status}`);
-  keepFetched(path, response.clone());
+  keepFetched(path, response.clone(), manifest.version);
   const reader = response.body.getReader();
   const counted = new ReadableStream({
     async pull(controller) {
@@ -275,14 +276,14 @@ function loadRest(ratio) {
     streaming.hidden = true;
     // A set given up for the other one (the phone turned) offers nothing:
     // the worker would fetch the other set's files a second time.
-    return ratio === pictureRatio ? offerToServiceWorker() : undefined;
+    return ratio === pictureRatio ? offerToServiceWorker(filesUsed(), manifest.version) : undefined;
   });
   return restLoads[ratio];
 }
 
 // Every file this visit used: the page, the program, both fonts and this
 // resolution's pictures.
-export function filesUsed() {
+function filesUsed() {
   const set = manifest.pictures[String(pictureRatio)];
   return manifest.shell.concat(manifest.program.map((entry) => entry.path),
     manifest.common.map((entry) => entry.path), [manifest.font.path],

@@ -9,7 +9,8 @@
 //   screen.js     the frame, the canvas's place, full screen, sideways
 //   input.js      touches, mouse, keys;  typing.js  the text field
 //   motion.js     the motion sensor
-//   lifecycle.js  the one tab, start, frames, hidden and shown, back, end
+//   lifecycle.js  start, frames, hidden and shown, back, end
+//   game_lock.js  the one tab that plays;  failure.js  a run that cannot go on
 //   persistence.js the settings file in IndexedDB
 //   offline.js    the service worker;  install.js  the install offer
 //   automation.js window.tindrakel, the tests' and QA's bridge
@@ -20,7 +21,8 @@ import { layout, followResizes } from './screen.js';
 import { listenForInput } from './input.js';
 import { listenForTyping } from './typing.js';
 import { listenForMotion } from './motion.js';
-import { fail, followPause, listenForLifeCycle, offerStart } from './lifecycle.js';
+import { followPause, listenForLifeCycle, offerStart } from './lifecycle.js';
+import { fail } from './failure.js';
 import { registerServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 import { listenForInstallOffer } from './install.js';

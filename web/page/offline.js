@@ -2,7 +2,6 @@
 // first visit the page fetched its files before the worker ran; it puts
 // them into the worker's cache itself, so no file crosses the network twice.
 import { offlineWanted } from './address.js';
-import { filesUsed, manifest } from './loader.js';
 
 const kept = [];
 
@@ -13,9 +12,9 @@ export function registerServiceWorker() {
 
 // A file fetched from the network for the worker's cache of this build
 // (sw.js names it the same way); a file the worker served is there already.
-export function keepFetched(url, response) {
+export function keepFetched(url, response, version) {
   if (!offlineWanted || navigator.serviceWorker.controller || !response.ok) return;
-  kept.push(caches.open(`tindrakel-${manifest.version}`)
+  kept.push(caches.open(`tindrakel-${version}`)
     .then((cache) => cache.put(url, response))
     .catch((error) => console.error(`Cannot keep ${url} offline: ${error}`)));
 }
@@ -23,10 +22,9 @@ export function keepFetched(url, response) {
 // What this visit used, for the service worker to keep: the page, the
 // program and this resolution's pictures; the worker fetches only what
 // the page has not put in its cache.
-export async function offerToServiceWorker() {
+export async function offerToServiceWorker(urls, version) {
   if (!offlineWanted) return;
-  const urls = filesUsed();
   await Promise.all(kept);
   const registration = await navigator.serviceWorker.ready;
-  if (registration.active) registration.active.postMessage({ keep: urls, version: manifest.version });
+  if (registration.active) registration.active.postMessage({ keep: urls, version });
 }

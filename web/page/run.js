@@ -27,6 +27,7 @@ export const run = {
   ended: false,
   busy: false,         // an automation command is running: nothing else may call in
   onEnd: null,         // the life cycle's end of the run
+  failure: '',         // why the run could not go on, once it cannot
 };
 const afterCommand = [];
 
