@@ -102,6 +102,7 @@ size_t skipSpaces(const std::vector<Glyph>& glyphs, size_t i) {
 
 bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 bool isKatakana(char32_t c) { return (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F); }
+bool isKana(char32_t c) { return isHiragana(c) || isKatakana(c); }
 bool isKanji(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == U'々';
 }
@@ -112,6 +113,12 @@ bool hasWide(const std::vector<Glyph>& glyphs) {
   return false;
 }
 
+// Closing punctuation ends a phrase; a small kana or a prolonged-sound mark
+// (which may not start a line either) sits inside a word.
+bool endsPhrase(char32_t c) { return isClosing(c) && !isKana(c) && c != U'々'; }
+
+bool isLatin(char32_t c) { return c < 0x2000 && c != U' '; }
+
 // How much a break before glyph i hurts the reading. Japanese has no spaces,
 // so a word's end is guessed from the script changing: a phrase ends after
 // its particles and endings (hiragana) where the next word (kanji, katakana,
@@ -119,17 +126,33 @@ bool hasWide(const std::vector<Glyph>& glyphs) {
 int breakPenalty(const std::vector<Glyph>& glyphs, size_t i) {
   const char32_t before = glyphs[i - 1].codePoint;
   const char32_t after = glyphs[i].codePoint;
-  if (before == U' ' || isClosing(before) || isOpening(after)) return 0;
+  if (before == U' ' || endsPhrase(before) || isOpening(after)) return 0;
   if (isHiragana(before) && !isHiragana(after)) return 0;
   if ((isKanji(before) && isKatakana(after)) || (isKatakana(before) && isKanji(after))) return 20;
+  if (isLatin(before) != isLatin(after)) return 20;
   if ((isKanji(before) || isKatakana(before)) && isHiragana(after)) return 30;
   return 100;
 }
 
+// A last line of this many characters or fewer ("です。") reads as left
+// over: it costs more than a break where the script changes and about what
+// a line left nearly empty does, so the lines above give it company
+// whenever that balances them better, within the same box. Breaking inside
+// a word to avoid it costs more still.
+constexpr size_t kShortestLastLine = 3;
+constexpr double kShortLastLineCost = 60;
+
+size_t solidCount(const std::vector<Glyph>& glyphs, size_t from, size_t to) {
+  size_t count = 0;
+  for (size_t i = from; i < to; ++i)
+    if (glyphs[i].codePoint != U' ') ++count;
+  return count;
+}
+
 // Lines of Chinese, Japanese or Korean text chosen together rather than one
-// at a time: each line's unused width, each break's penalty and a last line
-// left with a mere character or two all count, and the cheapest whole set
-// wins. So "ゲーム結果の取得に失敗しました。" breaks after "に", not before "た。".
+// at a time: each line's unused width, each break's penalty and a short last
+// line all count, and the cheapest whole set wins. So
+// "ゲーム結果の取得に失敗しました。" breaks after "に", not before "た。".
 // False when no set of lines fits (a word wider than the line).
 bool wrapBalanced(std::string_view paragraph, const std::vector<Glyph>& glyphs, int wrapWidth,
                   const MeasureText& measure, std::vector<TextLine>& lines) {
@@ -153,8 +176,8 @@ bool wrapBalanced(std::string_view paragraph, const std::vector<Glyph>& glyphs, 
       const double slack = static_cast<double>(wrapWidth - width) / wrapWidth;
       if (next < count) {
         cost += slack * slack * 100 + breakPenalty(glyphs, end);
-      } else if (start > 0 && end - start <= 2) {
-        cost += 50;  // a lone last character or two
+      } else if (start > 0 && solidCount(glyphs, start, end) <= kShortestLastLine) {
+        cost += kShortLastLineCost;
       }
       if (cost < best[next]) {
         best[next] = cost;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/font_cache.h"
+#include "engine/render/text_thickening.h"
 
 namespace engine {
 
@@ -20,10 +21,12 @@ uint64_t measured = 0;
 
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
-MeasureText measureWith(FontFace& font) {
-  return [&font](const std::string& line) {
+// A line's width, with its strokes grown by `thickening` pixels each side.
+MeasureText measureWith(FontFace& font, int thickening) {
+  return [&font, thickening](const std::string& line) {
     measured += line.size();
-    return font.measure(line);
+    const int width = font.measure(line);
+    return width > 0 ? width + 2 * thickening : 0;
   };
 }
 
@@ -126,6 +129,16 @@ void Label::setTextColor(const Color4B& color) {
   stale_ = true;
 }
 
+void Label::setThickening(float fraction) {
+  if (fraction == thickening_) return;
+  thickening_ = fraction;
+  relayout();
+}
+
+int Label::thickeningAt(float fontSize) const {
+  return std::max(0, static_cast<int>(std::lround(thickening_ * fontSize)));
+}
+
 void Label::relayout() {
   lines_.clear();
   textSize_ = Size();
@@ -134,12 +147,13 @@ void Label::relayout() {
     // Nothing beyond the largest picture could be drawn, so no more is laid out.
     TextBounds bounds{Texture::kMaxSide,
                       static_cast<size_t>(Texture::kMaxSide / std::max(1, font->lineSkip())) + 2};
-    breakLines(text_, wrapWidth, measureWith(*font), lines_, bounds);
+    const int thickening = thickeningAt(fontSize_);
+    breakLines(text_, wrapWidth, measureWith(*font, thickening), lines_, bounds);
     lineSkip_ = font->lineSkip();
     int widest = 0;
     for (const TextLine& line : lines_) widest = std::max(widest, line.width);
     if (!lines_.empty()) {
-      int height = font->height() + lineSkip_ * static_cast<int>(lines_.size() - 1);
+      int height = font->height() + 2 * thickening + lineSkip_ * static_cast<int>(lines_.size() - 1);
       textSize_ = Size(static_cast<float>(widest), static_cast<float>(height));
     }
   }
@@ -167,8 +181,10 @@ void Label::rasterise() {
   }
   int top = 0;
   LineCoverage glyphs;
+  const int thickening = thickeningAt(fontSize_);
   for (const TextLine& line : lines_) {
     if (!line.text.empty() && font->render(line.text, glyphs)) {
+      thickenCoverage(glyphs, thickening);
       int left = static_cast<int>(alignedStart(hAlign_, textSize_.width, static_cast<float>(line.width)));
       addCoverage(glyphs, left, top, color_.a, rgba, width, height);
     }
@@ -205,7 +221,7 @@ bool Label::fitsWidthAt(float fontSize, float width) const {
   FontFace* font = fontFor(fontPath_, fontSize);
   if (!font) return true;
   const int limit = static_cast<int>(std::floor(width));
-  const MeasureText measure = measureWith(*font);
+  const MeasureText measure = measureWith(*font, thickeningAt(fontSize));
   std::string_view rest(text_);
   while (true) {
     size_t newline = rest.find('\n');
@@ -220,7 +236,7 @@ std::string Label::textCutToWidth(float fontSize, float width) const {
   FontFace* font = fontFor(fontPath_, fontSize);
   if (!font) return text_;
   const int limit = static_cast<int>(std::floor(width));
-  const MeasureText measure = measureWith(*font);
+  const MeasureText measure = measureWith(*font, thickeningAt(fontSize));
   const std::string_view line = firstLine(text_);
   auto cut = [&](size_t characters) {
     return std::string(line.substr(0, advanceCodePoints(line, 0, characters))) + kEllipsis;

@@ -46,6 +46,11 @@ class Label : public Node {
   void setAlignment(TextHAlignment h, TextVAlignment v);
   void setTextColor(const Color4B& color);
   const Color4B& getTextColor() const { return color_; }
+  // Heavier type: every stroke grows on each side by this fraction of the
+  // font size (whole pixels, 0 for none), as a heading is thickened in the
+  // pictures. The text measures that much wider and taller.
+  void setThickening(float fraction);
+  float getThickening() const { return thickening_; }
   // The size the text takes at the current font size (the box width bounds
   // it when a box is set); equals the content size when there is no box.
   // A text too large to draw is measured only until that is known, so its
@@ -75,6 +80,8 @@ class Label : public Node {
  private:
   // Measures and breaks the text into lines; the picture is redrawn later.
   void relayout();
+  // Pixels each stroke grows by at that font size.
+  int thickeningAt(float fontSize) const;
   void rasterise();
   std::string text_;
   std::string fontFile_;
@@ -84,6 +91,7 @@ class Label : public Node {
   TextHAlignment hAlign_ = TextHAlignment::Left;
   TextVAlignment vAlign_ = TextVAlignment::Top;
   Color4B color_{255, 255, 255, 255};
+  float thickening_ = 0;
   Size textSize_;
   std::vector<TextLine> lines_;
   int lineSkip_ = 0;

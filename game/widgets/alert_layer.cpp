@@ -19,6 +19,9 @@ namespace {
 constexpr float kLabelWidth = 470;
 constexpr float kTitleHeight = 60;
 constexpr float kTitleFontSize = 46;
+// The title is set heavy, as the pictures set their headings: each stroke
+// grows by this fraction of the size on each side.
+constexpr float kTitleThickening = 0.03f;
 constexpr float kTextHeight = 160;
 constexpr float kTextFontSize = 30;
 constexpr float kTextGap = 40;
@@ -124,6 +127,7 @@ bool AlertLayer::init(const std::string& title, const std::string& text) {
   engine::Label* textLabel =
       createAlertLabel(text, kTextFontSize * ratio, engine::Size(labelWidth, kTextHeight * ratio));
   if (!titleLabel || !textLabel) return false;
+  titleLabel->setThickening(kTitleThickening);
   const float x = (size.width - labelWidth) / 2;
   titleLabel->setPosition(x, titleTop - kTitleHeight * ratio);
   textLabel->setPosition(x, titleLabel->getPositionY() - (kTextGap + kTextHeight) * ratio);

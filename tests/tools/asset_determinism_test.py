@@ -14,12 +14,13 @@ import unittest
 
 # Multi-coloured captions with buttons (mission), wrapped paragraphs whose
 # size is fitted to the card (disclaimer), both scales of a small sheet and of
-# a picture, a sound with seeded noise, and the app icons.
+# a picture, a sound with seeded noise, the app icons, and the font built
+# from two faces with its licences.
 MAKE_SOME = """
 import os, sys
-from assets import app_icons, build, catalogue, sounds
+from assets import app_icons, build, catalogue, font_install, sounds
 out, tmp = sys.argv[1], sys.argv[2]
-for sub in ("res", "res2x", "sounds", "icons"):
+for sub in ("res", "res2x", "sounds", "icons", "fonts"):
     os.makedirs(os.path.join(out, sub))
 catalogue.load()
 build.run_job(("sheet", "mission_sprites", 1, out))
@@ -29,6 +30,7 @@ for s in (1, 2):
     build.run_job(("pic", "timeleft_base.png", s, out))
 sounds.write_sound("m-burst03", out, tmp)
 app_icons.write_icons(out)
+font_install.install_font(out)
 """
 
 
@@ -49,8 +51,8 @@ class DeterminismTest(unittest.TestCase):
             self.assertEqual([r.wait() for r in runs], [0, 0])
             names = files(a)
             self.assertEqual(names, files(b))
-            # the pictures and sheets above, the sound and the four icons
-            self.assertEqual(len(names), 2 * 5 + 1 + 4)
+            # the pictures and sheets above, the sound, the four icons, the font and its two licences
+            self.assertEqual(len(names), 2 * 5 + 1 + 4 + 3)
             _same, differ, errors = filecmp.cmpfiles(a, b, names, shallow=False)
             self.assertEqual(differ + errors, [])
 

@@ -1,13 +1,17 @@
-"""The font step: the game's font and its licence put in place, and the
-licence of the face the pictures' Latin type is drawn with."""
+"""The font step: the game's font built from Maruberi and Lato (font_merge.py)
+and put in place with the licences of both faces."""
 
+import logging
 import os
-import shutil
 import sys
 
-from . import typeface
+from fontTools.ttLib import TTFont
+
+from . import font_merge, typeface
 from .typeface import (FONT_NAME, FONT_PACKAGE, FONT_SOURCE, LATIN_LICENCE_NAME, LATIN_PACKAGE,
                        package_files)
+
+BASE_LICENCE_NAME = "LICENSE-MTLmr3m.txt"
 
 
 def copyright_text(pkg):
@@ -18,24 +22,47 @@ def copyright_text(pkg):
     sys.exit("make_assets: copyright file of %s not found" % pkg)
 
 
-def install_font(outdir):
-    dest = os.path.join(outdir, "fonts")
-    shutil.copyfile(typeface.FONT_PATH, os.path.join(dest, FONT_NAME))
-    text = copyright_text(FONT_PACKAGE)
-    head = ("%s is a copy of %s (Motoya L Maruberi 3 Medium, Debian package %s),\n"
-            "distributed under the Apache License, Version 2.0.\n\n" % (FONT_NAME, FONT_SOURCE, FONT_PACKAGE))
+def base_licence():
+    latin = typeface.LATIN_SOURCES[font_merge.LATIN_WEIGHT]
+    head = ("%s (font name \"%s\") is a modified version of %s (Motoya L Maruberi 3\n"
+            "Medium, Debian package %s). Its Japanese glyphs are Maruberi's, distributed\n"
+            "under the Apache License, Version 2.0, below. Changed by the game's asset\n"
+            "generator: the Latin characters were replaced by those of %s, the names were\n"
+            "changed and the Macintosh character map was dropped. The font as a whole is\n"
+            "distributed under the SIL Open Font License, Version 1.1 (%s).\n\n"
+            % (FONT_NAME, font_merge.FAMILY, FONT_SOURCE, FONT_PACKAGE, latin, LATIN_LICENCE_NAME))
     apache = "/usr/share/common-licenses/Apache-2.0"
     tail = ""
     if os.path.isfile(apache):
         with open(apache, encoding="utf-8") as f:
             tail = "\n\n" + f.read()
-    with open(os.path.join(dest, "LICENSE-MTLmr3m.txt"), "w", encoding="utf-8") as f:
-        f.write(head + text + tail)
-    # Lato is not shipped: only the pictures drawn with it are.  The licence
-    # goes with them all the same, as the credit for their type.
-    latin = ("The Latin letters and digits in the game's pictures are drawn with Lato\n"
-             "(%s; Debian package %s), by Lukasz Dziedzic, under the SIL Open Font\n"
-             "License, Version 1.1. The font files themselves are not part of the game.\n\n"
-             % (", ".join(sorted(typeface.LATIN_SOURCES.values())), LATIN_PACKAGE))
+    return head + copyright_text(FONT_PACKAGE) + tail
+
+
+def latin_licence():
+    latin = typeface.LATIN_SOURCES[font_merge.LATIN_WEIGHT]
+    # The licence binds the font's own copyright line, which Debian's file leaves out.
+    notice = TTFont(typeface.LATIN_PATHS[font_merge.LATIN_WEIGHT])["name"].getDebugName(0)
+    head = ("%s\n\n" % notice) + ("The Latin letters, digits and signs of %s (font name \"%s\") are\n"
+            "those of Lato (%s; Debian package %s), by Lukasz Dziedzic, scaled and\n"
+            "with their composite glyphs flattened. That font is a Modified Version\n"
+            "under the SIL Open Font License, Version 1.1, below; it does not bear the\n"
+            "Reserved Font Name \"Lato\". Its Japanese glyphs come from Motoya L Maruberi 3\n"
+            "under the Apache License, Version 2.0 (%s).\n\n"
+            "The Latin type in the game's pictures is drawn with Lato too (%s); those\n"
+            "font files are not part of the game.\n\n"
+            % (FONT_NAME, font_merge.FAMILY, latin, LATIN_PACKAGE, BASE_LICENCE_NAME,
+               ", ".join(sorted(typeface.LATIN_SOURCES.values()))))
+    return head + copyright_text(LATIN_PACKAGE)
+
+
+def install_font(outdir):
+    dest = os.path.join(outdir, "fonts")
+    # Lato's head table dates it near 1970, which fontTools remarks on each run.
+    logging.getLogger("fontTools.ttLib.tables._h_e_a_d").setLevel(logging.ERROR)
+    font_merge.merge(typeface.FONT_PATH, typeface.LATIN_PATHS[font_merge.LATIN_WEIGHT], typeface.LATIN_SCALE,
+                     os.path.join(dest, FONT_NAME))
+    with open(os.path.join(dest, BASE_LICENCE_NAME), "w", encoding="utf-8") as f:
+        f.write(base_licence())
     with open(os.path.join(dest, LATIN_LICENCE_NAME), "w", encoding="utf-8") as f:
-        f.write(latin + copyright_text(LATIN_PACKAGE))
+        f.write(latin_licence())

@@ -1,7 +1,7 @@
 """Type in the pictures: lines of text on a canvas, and line breaking for
 English and Japanese paragraphs."""
 
-from .typeface import CAP, Face, fit_size, text_width
+from .typeface import CAP, Face, fit_size, is_japanese, text_width
 
 
 class PlacedLine:
@@ -151,10 +151,21 @@ def tokens(s):
     return out
 
 
-SHORTEST_LAST_LINE = 3  # characters: fewer, as in a lone "ん。", and a unit comes down to keep it company
-GOOD_BREAK_FILL = 0.6  # a line may end this early to break at a good place rather than inside a word
+SHORTEST_LAST_LINE = 3  # characters: a Latin last line shorter than this takes a word from the line above
+JA_WIDOW = 3  # characters: a Japanese last line this short, as "です。", is a widow whenever the lines can balance
 PHRASE_END = set("、。！？!?,.")
+CLOSING_BRACKETS = set("」』）)")
 PARTICLES = set("はがをにでとのへもて")  # a word often ends on one of these before the next begins
+
+# What a Japanese line costs: each line LINE_COST, each line's unused
+# width its squared fraction of the box times SLACK_COST, and each break by
+# where it falls.  A line may end well short of the box to break at a good
+# place, and a paragraph takes one more line rather than split a word.
+LINE_COST = 50
+SLACK_COST = 100
+WIDOW_COST = 50  # a Japanese last line of JA_WIDOW characters or fewer: worse than a joined phrase, not a split word
+WORD_SPLIT_COST = 60  # between a kanji and its kana ending (遊|ぶ), or inside a compound (受け|渡し)
+WORD_JOIN_COST = 30  # between words that read as one phrase (のない|安全, 一切|の)
 
 
 def hiragana(ch):
@@ -163,17 +174,76 @@ def hiragana(ch):
 
 def good_break_before(prev, unit):
     """Whether a line may well end between two units: after a comma, a full
-    stop or a space, or after a particle where the next word (kanji,
-    katakana, Latin or a bracket) begins."""
-    return prev[-1] in PHRASE_END or prev[-1] == " " or (prev[-1] in PARTICLES and not hiragana(unit[0]))
+    stop, a space or a closing bracket, before an opening bracket, or after
+    a particle where the next word (kanji, katakana or Latin) begins."""
+    return (prev[-1] in PHRASE_END or prev[-1] == " " or prev[-1] in CLOSING_BRACKETS or unit[0] in NO_LINE_END
+            or (prev[-1] in PARTICLES and not hiragana(unit[0])))
+
+
+def break_cost(units, i):
+    """The cost of a break before units[i]."""
+    prev, unit = units[i - 1], units[i]
+    if good_break_before(prev, unit):
+        return 0
+    if hiragana(unit[0]) and not hiragana(prev[-1]):
+        return WORD_SPLIT_COST
+    if len(prev) == 1 and hiragana(prev) and i >= 2 and char_class(units[i - 2][-1]) == "kanji" \
+            and char_class(unit[0]) == "kanji":
+        return WORD_SPLIT_COST
+    return WORD_JOIN_COST
+
+
+def shown_length(units):
+    return len("".join(units).strip())
+
+
+def wrap_greedy(units, maxw, width):
+    """Latin paragraphs: each line takes as many words as fit."""
+    rows = [[]]
+    for tok in units:
+        if rows[-1] and width(rows[-1] + [tok]) > maxw:
+            rows.append([])
+        rows[-1].append(tok)
+    while (len(rows) > 1 and len(rows[-2]) > 1 and shown_length(rows[-1]) < SHORTEST_LAST_LINE
+           and width(rows[-2][-1:] + rows[-1]) <= maxw):
+        rows[-1].insert(0, rows[-2].pop())
+    return rows
+
+
+def wrap_balanced(units, maxw, width):
+    """Japanese paragraphs: the lines chosen together, the set that costs
+    least by the costs above."""
+    n = len(units)
+    best = [None] * (n + 1)  # (cost, start of the last line) of units[:i]
+    best[0] = (0.0, 0)
+    for start in range(n):
+        if best[start] is None:
+            continue
+        cost = best[start][0] + LINE_COST
+        for end in range(start + 1, n + 1):
+            row = units[start:end]
+            w = width(row)
+            if w > maxw and end > start + 1:
+                break
+            if end < n:
+                step = SLACK_COST * ((maxw - w) / maxw) ** 2 + break_cost(units, end)
+            else:
+                step = WIDOW_COST if start > 0 and shown_length(row) <= JA_WIDOW else 0
+            if best[end] is None or cost + step < best[end][0]:
+                best[end] = (cost + step, start)
+    rows, end = [], n
+    while end > 0:
+        start = best[end][1]
+        rows.insert(0, units[start:end])
+        end = start
+    return rows
 
 
 def wrap(s, size, maxw, bold=0.02):
-    """Greedy line breaking for English and Japanese by the rules above,
-    measured in the face the paragraph is drawn with.  A Japanese line that
-    would break inside a hiragana run ends at the last good break instead,
-    if that still fills GOOD_BREAK_FILL of the box.  A unit wider than the
-    box alone is broken between its characters."""
+    """Line breaking for English and Japanese by the rules above, measured
+    in the face the paragraph is drawn with: greedy for Latin text, balanced
+    for Japanese.  A unit wider than the box alone is broken between its
+    characters."""
     def width(units):
         return text_width("".join(units).strip(), size, bold, like=s)
 
@@ -182,24 +252,10 @@ def wrap(s, size, maxw, bold=0.02):
         units = []
         for tok in tokens(para):
             units.extend(tok if width([tok]) > maxw else [tok])
-        rows = [[]]
-        for tok in units:
-            row = rows[-1]
-            if not row or width(row + [tok]) <= maxw:
-                row.append(tok)
-                continue
-            cut = len(row)
-            if not good_break_before(row[-1], tok):
-                for i in range(len(row) - 1, 0, -1):
-                    if good_break_before(row[i - 1], row[i]):
-                        if width(row[:i]) >= GOOD_BREAK_FILL * maxw:
-                            cut = i
-                        break
-            rows[-1], carried = row[:cut], row[cut:]
-            rows.append(carried + [tok])
-        while (len(rows) > 1 and len(rows[-2]) > 1 and len("".join(rows[-1]).strip()) < SHORTEST_LAST_LINE
-               and width(rows[-2][-1:] + rows[-1]) <= maxw):
-            rows[-1].insert(0, rows[-2].pop())
+        if not units:
+            lines.append("")
+            continue
+        rows = wrap_balanced(units, maxw, width) if is_japanese(s) else wrap_greedy(units, maxw, width)
         lines.extend("".join(r).strip() for r in rows)
     return lines
 

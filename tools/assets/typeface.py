@@ -2,12 +2,13 @@
 line, and text measured in design units.
 
 A line with any kana, kanji or full-width sign is Japanese and is drawn with
-the game's own font, Motoya L Maruberi (the labels' font too); `bold` thickens
-its strokes by that fraction of the size.  Every other line is drawn with
-Lato, a proportional face with kerning, and `bold` picks its weight: real
-heavy letters keep their counters open, which a thickening stroke would fill.
-Lato is drawn a little larger than the size asked for, so that its capitals
-are as tall as Maruberi's and both sit on the same cap line (CAP).
+Motoya L Maruberi, whose Japanese glyphs the game's own font keeps
+(font_merge.py); `bold` thickens its strokes by that fraction of the size.
+Every other line is drawn with Lato, a proportional face with kerning, and
+`bold` picks its weight: real heavy letters keep their counters open, which
+a thickening stroke would fill.  Lato is drawn a little larger than the
+size asked for, so that its capitals are as tall as Maruberi's and both sit
+on the same cap line (CAP).
 """
 
 import os
@@ -34,7 +35,7 @@ JA_MIN = 17
 
 REF = 8  # measuring size factor: layout decisions are taken at size*REF px, whatever the scale
 
-FONT_PATH = None     # the game's font (Japanese lines)
+FONT_PATH = None     # Maruberi (Japanese lines, and the base of the game's font)
 LATIN_PATHS = {}     # weight -> path
 LATIN_SCALE = 1.0    # Lato's px per design size unit, so that its cap height is CAP
 _fonts = {}

@@ -57,6 +57,38 @@ TEST(TextLayoutTest, LinesBreakWhereTheRulesAllow) {
   }
 }
 
+// A Japanese paragraph whose widest lines would leave three characters or
+// fewer on the last one balances its lines within the same box, unless the
+// only way is to break inside a word.
+TEST(TextLayoutTest, AJapaneseLastLineIsNotLeftWithThreeCharacters) {
+  struct Case {
+    const char* text;
+    int wrapWidth;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"つまり3ミッションです。", 90, {"つまり", "3ミッションです。"}},  // widest first: "です。" alone
+      {"かならずおわります。", 70, {"かならずおわ", "ります。"}},
+      {"ミッション完了です。", 80, {"ミッション", "完了です。"}},
+      // only a break inside the katakana word would help: the short line stays
+      {"ミッションカードです。", 80, {"ミッションカード", "です。"}},
+      // every line holds three at most: nothing balances better
+      {"あいう。えお", 30, {"あい", "う。", "えお"}},
+      {"ありがとう。", 100, {"ありがとう。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<TextLine> lines;
+    breakLines(c.text, c.wrapWidth, tenPerCharacter, lines);
+    std::vector<std::string> texts;
+    for (const TextLine& line : lines) {
+      texts.push_back(line.text);
+      EXPECT_LE(line.width, c.wrapWidth);
+    }
+    EXPECT_EQ(texts, c.lines);
+  }
+}
+
 TEST(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
   const std::string kReplacement = "\xEF\xBF\xBD";
   const std::pair<std::string, std::string> cases[] = {

@@ -42,6 +42,38 @@ TEST_F(LabelTest, MeasuredSizeFollowsTheFontSize) {
   }
 }
 
+// A thickened label measures its grown strokes, wraps by them and draws
+// them: more ink in a picture as much larger as the strokes grew.
+TEST_F(LabelTest, ThickenedTextIsWiderTallerAndHeavier) {
+  auto ink = [](Label* label) {
+    Texture* picture = label->getRenderedTexture();
+    EXPECT_NE(picture, nullptr);
+    if (!picture) return 0.0;
+    double sum = 0;
+    const size_t count = static_cast<size_t>(picture->getPixelsWide()) * picture->getPixelsHigh();
+    for (size_t i = 0; i < count; ++i) sum += picture->getPixels()[i * 4 + 3];
+    return sum;
+  };
+  for (const char* text : {"Confirm", "エラー", "確認"}) {
+    SCOPED_TRACE(text);
+    Label* plain = make(text, 50);
+    Label* heavy = make(text, 50);
+    heavy->setThickening(0.04f);
+    EXPECT_EQ(heavy->getThickening(), 0.04f);
+    EXPECT_EQ(heavy->getTextSize().width, plain->getTextSize().width + 4);
+    EXPECT_EQ(heavy->getTextSize().height, plain->getTextSize().height + 4);
+    EXPECT_GT(ink(heavy), ink(plain) * 1.2);
+  }
+  // In a box just wide enough for the plain words, the heavy ones wrap.
+  Label* plain = make("Go Go", 30);
+  const float fits = plain->getTextSize().width;
+  Label* heavy = make("Go Go", 30, Size(fits, 0));
+  EXPECT_EQ(heavy->getTextSize().height, plain->getTextSize().height);
+  heavy->setThickening(0.1f);
+  EXPECT_GT(heavy->getTextSize().height, plain->getTextSize().height * 1.5f);
+  EXPECT_FALSE(heavy->fitsWidthAt(30, fits));
+}
+
 TEST_F(LabelTest, AShrinkToFitLoopEndsAtTheFirstSizeThatFits) {
   struct Case {
     const char* text;
@@ -158,6 +190,7 @@ TEST_F(LabelTest, TextIsRasterisedOnlyWhenWhatIsShownChanges) {
        }},
       {"a box", [&] { label->setDimensions(60, 40); }},
       {"an alignment", [&] { label->setAlignment(TextHAlignment::Center, TextVAlignment::Center); }},
+      {"a thickening", [&] { label->setThickening(0.05f); }},
       {"sizes tried by a shrink loop",
        [&] {
          for (float size = 30; size > 20; --size) label->setFontSize(size);

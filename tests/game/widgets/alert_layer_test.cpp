@@ -102,6 +102,8 @@ TEST_F(AlertLayerTest, LayoutFollowsTheRatio) {
   EXPECT_FLOAT_EQ(title->getFontSize(), 92);
   EXPECT_FLOAT_EQ(text->getFontSize(), 60);
   EXPECT_EQ(title->getTextColor(), (engine::Color4B{48, 75, 82, 255}));
+  EXPECT_GT(title->getThickening(), 0);  // set heavy, as a heading
+  EXPECT_EQ(text->getThickening(), 0);
   EXPECT_FLOAT_EQ(title->getPositionX(), (size.width - 940) / 2);
   EXPECT_FLOAT_EQ(title->getPositionY() + 120, size.height);                // top on the panel's top
   EXPECT_FLOAT_EQ(text->getPositionY() + 320 + 80, title->getPositionY());  // 40 below the title box
