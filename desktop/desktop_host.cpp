@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "desktop/window_icon.h"
+#include "desktop/window_manager.h"
 #include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/engine_services.h"
@@ -120,6 +121,7 @@ DesktopHost::~DesktopHost() {
   lifecycle_.end();
   renderer_.reset();
   if (window_) {
+    rememberPlacement();
     savePlacement();
     SDL_DestroyWindow(window_);
   }
@@ -198,7 +200,13 @@ void DesktopHost::openSettings() {
 
 void DesktopHost::savePlacement() const {
   if (!placementKept_) return;
+  // A new window is placed by its frame's corner (the window manager keeps
+  // the frame where the window was asked to be), a moved one by its own: the
+  // file keeps the frame's, or each run would come back lower by the title
+  // bar and right by the border.
   WindowPlacement kept = placement_;
+  kept.x -= frameBorders_.x;
+  kept.y -= frameBorders_.y;
   kept.fullscreen = isFullscreen();
   std::string reason;
   if (!writePlacement(placementFile(dataDirectory(options_)), kept, reason))
@@ -302,28 +310,56 @@ void DesktopHost::dressWindow() {
 }
 
 void DesktopHost::rememberPlacement() {
-  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) return;
+  if (!window_ || isFullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
   SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
   SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+  int top = 0, left = 0;
+  // Fails where no window manager frames the window, or none says how.
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) frameBorders_ = {left, top};
 }
 
 bool DesktopHost::isFullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ && (fullscreenByHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 void DesktopHost::toggleFullscreen() {
   if (!window_) return;
   rememberPlacement();
   const bool leaving = isFullscreen();
+  if (fullscreenByHand_ || (!leaving && !windowManagerRuns(window_))) {
+    setFullscreenByHand(!leaving);
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     engine::logf("Cannot change to or from full screen: %s", SDL_GetError());
     return;
   }
-  // With no window manager nothing gives the window its old place back: it
-  // would stay screen-sized, and be kept so for the next run.
+  // A window manager may give the window back at the full screen's size, or
+  // at 0,0: it would be kept so for the next run.
   if (leaving) {
     SDL_SetWindowSize(window_, placement_.width, placement_.height);
     SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  }
+}
+
+void DesktopHost::setFullscreenByHand(bool on) {
+  if (on) {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+      engine::logf("Cannot change to full screen: %s", SDL_GetError());
+      return;
+    }
+    // Set first: the moves below must not be kept as the window's place.
+    fullscreenByHand_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+    fullscreenByHand_ = false;
   }
 }
 

@@ -102,6 +102,9 @@ class DesktopHost : public host::AutomationHost {
   void openSettings();
   bool openHttp(std::string& error);
   void savePlacement() const;
+  // Full screen with no window manager: the window itself made borderless and
+  // as big as its display, then given its kept size and place back.
+  void setFullscreenByHand(bool on);
 
   host::Options options_;
   // The engine and the application for this run: the services made by
@@ -112,6 +115,10 @@ class DesktopHost : public host::AutomationHost {
   ControlsOverlay* controls_ = nullptr;  // owned by the life cycle
   WindowPlacement placement_;
   bool placementKept_ = false;  // the settings folder can hold the placement
+  bool fullscreenByHand_ = false;
+  // How far the window manager's frame reaches left of and above the window,
+  // as last seen while the window was plain.
+  SDL_Point frameBorders_{0, 0};
   bool firstRun_ = false;
   bool sdlStarted_ = false;
   bool swayOn_ = false;

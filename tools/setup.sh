@@ -13,7 +13,7 @@ packages=(
   python3 python3-pil python3-numpy python3-fonttools pngquant
   fonts-motoya-l-maruberi fonts-lato
   vorbis-tools
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils x11-apps xdotool openbox libx11-dev
   openssl libssl-dev
   desktop-file-utils appstream lintian fakeroot file
 )
