@@ -40,6 +40,7 @@ ControlsOverlay::~ControlsOverlay() { window_.setAroundFrame(nullptr); }
 void ControlsOverlay::setShown(bool shown) {
   shown_ = shown;
   shownAt_ = SDL_GetTicks();
+  window_.repaintAround();
 }
 
 void ControlsOverlay::endFrame() {

@@ -141,6 +141,10 @@ bool clippedScaledRects(const SDL_Rect& from, const SDL_Rect& target, const SDL_
 SDL_Renderer* SdlRenderer::acceleratedRenderer(SDL_Window* window) {
   // Consecutive draws from one texture then reach the GPU as one batch.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // A window drawn in software shows the window's own surface, shared with
+  // the display server (XShm on X11), not a texture SDL would show through
+  // OpenGL; SDL decides this once, at the first window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
@@ -173,6 +177,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
   if (!window || !frameSizeOf(view, width, height)) return nullptr;
   SDL_Renderer* renderer = acceleratedRenderer(window);
   if (!renderer) return nullptr;
+  if (drawsOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    return createOnWindowSurface(window, view, width, height);
+  }
   // The frame is drawn into its own texture, so it keeps the view's size
   // whatever the window's, and can be read back after it was shown.
   SDL_Texture* frame = SDL_CreateTexture(renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -188,6 +196,39 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, co
     SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(renderer);
   }
+  return std::unique_ptr<SdlRenderer>(made);
+}
+
+bool SdlRenderer::drawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current: ask OpenGL who rasterises (Mesa's
+  // llvmpipe, softpipe and swrast are the processor's own).
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOnWindowSurface(SDL_Window* window, const View& view,
+                                                                int width, int height) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    logf("SdlRenderer: cannot draw into the window: %s", SDL_GetError());
+    return nullptr;
+  }
+  auto* made = new (std::nothrow) SdlRenderer(view, renderer, window, nullptr, nullptr, width, height);
+  if (!made) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  made->onWindowSurface_ = true;
   return std::unique_ptr<SdlRenderer>(made);
 }
 
@@ -274,7 +315,8 @@ void SdlRenderer::endFrame() {
   const SDL_Rect frame{0, 0, frameWidth_, frameHeight_};
   // A canvas forgets what it showed once shown, and its pixels are read
   // back from what was drawn last: it is drawn whole and shown every frame.
-  const bool canvas = window_ && !frame_;
+  const bool canvas = window_ && !frame_ && !onWindowSurface_;
+  if (onWindowSurface_) placeOnWindowSurface();
   if (lost_.exchange(false)) painted_ = false;
   if (repaintWhole_ || canvas || !painted_ || scale_ != paintedScale_) {
     damage_.setWhole(frame);
@@ -299,6 +341,10 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     return;
   }
+  if (onWindowSurface_ && !frame_) {
+    showOnWindowSurface();
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -315,6 +361,70 @@ void SdlRenderer::endFrame() {
   if (aroundFrame_) aroundFrame_(renderer_, shown_);
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, frame_);
+}
+
+void SdlRenderer::placeOnWindowSurface() {
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSizeInPixels(window_, &outputWidth, &outputHeight);
+  // At 1:1 (one side filled, the other with room to spare) the frame is
+  // drawn straight into the window, where the window's surface keeps it
+  // from one frame to the next; at any other scale it is drawn into a frame
+  // of its own and shown scaled.
+  const bool straight = (outputWidth == frameWidth_ && outputHeight >= frameHeight_) ||
+                        (outputHeight == frameHeight_ && outputWidth >= frameWidth_);
+  if (straight && frame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    lost_ = true;
+  } else if (!straight && !frame_) {
+    frame_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, frameWidth_, frameHeight_);
+    if (!frame_) {
+      logf("SdlRenderer: cannot make a %dx%d frame: %s", frameWidth_, frameHeight_, SDL_GetError());
+    } else {
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+      SDL_SetRenderTarget(renderer_, frame_);
+    }
+    lost_ = true;
+  }
+  if (frame_) return;
+  shown_ = {(outputWidth - frameWidth_) / 2, (outputHeight - frameHeight_) / 2, frameWidth_, frameHeight_};
+  if (windowPixels_.x != outputWidth || windowPixels_.y != outputHeight) lost_ = true;
+  windowPixels_ = {outputWidth, outputHeight};
+  // The frame's pixels are the window's from the frame's top-left corner on.
+  SDL_RenderSetViewport(renderer_, &shown_);
+}
+
+void SdlRenderer::showOnWindowSurface() {
+  SDL_RenderFlush(renderer_);
+  const bool whole =
+      damage_.areas().size() == 1 &&
+      damage_.pixels() == static_cast<uint64_t>(frameWidth_) * static_cast<uint64_t>(frameHeight_);
+  if (!whole && !aroundChanged_.exchange(false) && !damage_.empty()) {
+    // Only what changed goes to the display: the rest it shows already.
+    shownAreas_ = damage_.areas();
+    for (SDL_Rect& area : shownAreas_) {
+      area.x += shown_.x;
+      area.y += shown_.y;
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, shownAreas_.data(), static_cast<int>(shownAreas_.size())) == 0)
+      return;
+  }
+  // The letterbox round the frame, and what is drawn there, then the whole window.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const SDL_Rect around[] = {
+      {0, 0, windowPixels_.x, shown_.y},
+      {0, shown_.y + shown_.h, windowPixels_.x, windowPixels_.y - shown_.y - shown_.h},
+      {0, shown_.y, shown_.x, shown_.h},
+      {shown_.x + shown_.w, shown_.y, windowPixels_.x - shown_.x - shown_.w, shown_.h}};
+  for (const SDL_Rect& side : around)
+    if (side.w > 0 && side.h > 0) SDL_RenderFillRect(renderer_, &side);
+  if (aroundFrame_) aroundFrame_(renderer_, shown_);
+  SDL_RenderFlush(renderer_);
+  SDL_UpdateWindowSurface(window_);
+  SDL_RenderSetViewport(renderer_, &shown_);
 }
 
 void SdlRenderer::paint() {

@@ -12,6 +12,14 @@
 // A browser's canvas, which is the frame itself (the page scales it), is
 // drawn on directly.
 //
+// Where the window would be drawn by the processor anyway (no GPU: SDL's
+// software renderer, or OpenGL rasterised by Mesa on the CPU), the frame is
+// drawn with SDL's software renderer on the window's own surface, which
+// keeps its pixels between frames: at 1:1 straight into the window, only
+// the changed areas sent to the display; at any other scale into a frame
+// of its own, shown scaled. With a GPU, the frame is a texture the GPU
+// copies to the window, since a GPU's window forgets what it showed.
+//
 // A frame repaints only what changed: the draws between beginFrame and
 // endFrame are recorded, set against the frame before's (FrameDamage), and
 // only the areas where they differ are cleared and drawn again, each draw
@@ -58,6 +66,11 @@ class SdlRenderer : public Renderer {
   // frame lies in the window's pixels. Only a window with a frame of its own.
   using AroundFrame = std::function<void(SDL_Renderer* renderer, const SDL_Rect& shown)>;
   void setAroundFrame(AroundFrame draw) { aroundFrame_ = std::move(draw); }
+  // What is drawn round the frame changed: the window is shown whole again.
+  void repaintAround() {
+    aroundChanged_ = true;
+    mustShow_ = true;
+  }
   // Where the last frame shown lay in the window's pixels (scaled to fit,
   // centred), and the window's size in pixels then.
   const SDL_Rect& shownInWindow() const { return shown_; }
@@ -97,6 +110,17 @@ class SdlRenderer : public Renderer {
               SDL_Texture* frame, int width, int height);
   static void destroyUpload(void* handle);
   static SDL_Renderer* acceleratedRenderer(SDL_Window* window);
+  // SDL's software renderer, or OpenGL rasterised by the processor.
+  static bool drawsOnTheCpu(SDL_Renderer* renderer);
+  // Software drawing on the window's own surface, which keeps what it
+  // showed, so only what changed is drawn and sent to the display.
+  static std::unique_ptr<SdlRenderer> createOnWindowSurface(SDL_Window* window, const View& view, int width,
+                                                            int height);
+  // Straight into the window at 1:1, else into a frame of its own.
+  void placeOnWindowSurface();
+  // Sends the repainted areas to the display; the whole window (with its
+  // letterbox) when the frame was repainted whole.
+  void showOnWindowSurface();
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
   // The part `from` of the upload scaled to width x height, made on first
@@ -124,7 +148,11 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   SDL_Window* window_;    // shown in; null offscreen
   SDL_Surface* surface_;  // drawn into offscreen; null for a window
-  SDL_Texture* frame_;    // drawn into for a window; null offscreen and on a canvas
+  // Drawn into for a window (on its surface, only where it is not shown at
+  // 1:1); null offscreen and on a canvas.
+  SDL_Texture* frame_;
+  bool onWindowSurface_ = false;
+  std::vector<SDL_Rect> shownAreas_;
   int frameWidth_;
   int frameHeight_;
   float scale_ = 1;
@@ -143,6 +171,7 @@ class SdlRenderer : public Renderer {
   bool presented_ = false;
   std::atomic<bool> mustShow_{false};
   std::atomic<bool> lost_{false};
+  std::atomic<bool> aroundChanged_{false};
   std::unordered_set<Texture*> uploaded_;
   uint64_t uploads_ = 0;
   uint64_t frames_ = 0;

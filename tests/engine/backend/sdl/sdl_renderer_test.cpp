@@ -539,6 +539,70 @@ TEST_F(RendererTest, FramesRepaintOnlyWhatChangedAndShowWhatAWholeFrameShows) {
   }
 }
 
+// A window drawn in software keeps each frame on its own surface: at 1:1
+// (filling it, or letterboxed in a wider one) the frame is drawn straight
+// there, else into a frame of its own; either way it reads back what an
+// offscreen frame repainted whole shows, pixel for pixel.
+TEST_F(RendererTest, AWindowAtAnySizeShowsWhatAWholeFrameShows) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  std::unique_ptr<SdlRenderer> whole = SdlRenderer::createOffscreen(view_);
+  ASSERT_TRUE(whole);
+  whole->setRepaintWhole(true);
+  RefPtr<Node> root = Node::create();
+  root->addChild(LayerColor::create(Color4B{40, 80, 120, 255}, 64, 64));
+  Sprite* moving = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(16, 0, 8, 8)));
+  moving->setScale(1.5f);
+  root->addChild(moving);
+  Sprite* fading = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(0, 0, 8, 8)));
+  fading->setPosition(48, 48);
+  root->addChild(fading);
+  root->addChild(LayerColor::create(Color4B{255, 255, 255, 90}, 20, 64));
+  const std::function<void()> changes[] = {
+      [] {}, [&] { moving->setPosition(13.3f, 21.7f); }, [&] { fading->setOpacity(100); },
+      [] {}, [&] { moving->setPosition(40, 30); },
+  };
+  struct Case {
+    int width, height;
+    bool straight;
+  };
+  for (const Case& c : {Case{64, 64, true}, Case{96, 64, true}, Case{64, 100, true}, Case{32, 48, false}}) {
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.width, c.height, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+      testing_support::LogCapture log;  // the dummy display has no accelerated renderer
+      std::unique_ptr<SdlRenderer> shown = SdlRenderer::createForWindow(window, view_);
+      ASSERT_TRUE(shown) << what;
+      moving->setPosition(0, 0);
+      fading->setOpacity(255);
+      for (const auto& change : changes) {
+        change();
+        for (SdlRenderer* renderer : {shown.get(), whole.get()}) {
+          renderer->beginFrame();
+          root->visit(*renderer, Transform{}, 1);
+          renderer->endFrame();
+        }
+        std::vector<uint8_t> expected, seen;
+        int width = 0, height = 0;
+        ASSERT_TRUE(whole->readPixels(expected, width, height));
+        ASSERT_TRUE(shown->readPixels(seen, width, height)) << what;
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 64);
+        EXPECT_TRUE(seen == expected) << what << ", frame " << (&change - changes);
+      }
+      const SDL_Rect at = shown->shownInWindow();
+      EXPECT_EQ(at.w == 64 && at.h == 64, c.straight) << what;
+      if (c.straight) {
+        EXPECT_EQ(at.x, (c.width - 64) / 2) << what;
+      }
+    }
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
 TEST_F(RendererTest, TexturesAndRenderersMayGoInEitherOrder) {
   RefPtr<Node> root = Node::create();
   Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(16, 0, 8, 8)));
