@@ -6,15 +6,19 @@
 namespace engine {
 
 void preloadPictures(const std::vector<std::string>& files, const std::function<void(Texture*)>& loaded) {
-  // The worker takes the latest request first: asked from the last, the
-  // first is decoded first.
-  for (auto each = files.rbegin(); each != files.rend(); ++each) {
-    const std::string& file = *each;
+  std::vector<std::string> pictures;
+  for (const std::string& file : files) {
     std::string picture =
         file.ends_with(".plist") ? SpriteFrameCache::shared().textureFileOfSheet(file) : file;
-    if (picture.empty()) continue;  // the sheet cache has said why
-    TextureCache::shared().addImageAsync(picture, loaded);
+    if (!picture.empty()) pictures.push_back(std::move(picture));  // else the sheet cache has said why
   }
+  // The worker takes the latest request first: asked from the last, the
+  // first is decoded first.
+  for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture)
+    TextureCache::shared().addImageAsync(*picture, loaded);
+  // What is shown now holds its pictures, and these are what the screens in
+  // reach need: the rest need not stay decoded.
+  TextureCache::shared().letGoOfAllBut(pictures, SpriteFrameCache::shared().idleTextureHolds());
 }
 
 }  // namespace engine

@@ -194,6 +194,14 @@ void SpriteFrameCache::removeAllSpriteFrames() {
   textureOfSheet_.clear();
 }
 
+std::unordered_map<const Texture*, size_t> SpriteFrameCache::idleTextureHolds() const {
+  std::unordered_map<const Texture*, size_t> holds;
+  for (const auto& [name, entry] : frames_)
+    if (entry.frame->getReferenceCount() == 1 && entry.frame->getTexture())
+      ++holds[entry.frame->getTexture()];
+  return holds;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
   auto entry = frames_.find(name);
   if (entry == frames_.end()) {

@@ -33,6 +33,9 @@ class SpriteFrameCache {
   // Null with a log line when no loaded sheet has the frame.
   SpriteFrame* getSpriteFrameByName(const std::string& name) const;
   size_t frameCount() const { return frames_.size(); }
+  // For each texture, how many of the loaded frames that nothing but this
+  // cache holds name it: holds that keep no picture on screen.
+  std::unordered_map<const Texture*, size_t> idleTextureHolds() const;
 
  private:
   bool addSheet(const std::string& text, const std::string& plist, const std::string& fullPath);

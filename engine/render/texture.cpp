@@ -64,6 +64,14 @@ DecodedPixels Texture::takePixels() {
   return std::move(pixels_);
 }
 
+void Texture::letGo() {
+  if (path_.empty()) return;
+  releaseBackendHandle();
+  pixels_ = DecodedPixels();
+}
+
+bool Texture::refill(DecodedPixels pixels) { return !path_.empty() && take(std::move(pixels)); }
+
 Texture* Texture::createFromPixels(const uint8_t* rgba, int width, int height) {
   Texture* texture = nullptr;
   if (rgba && width <= kMaxSide && height <= kMaxSide) {

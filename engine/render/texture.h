@@ -47,6 +47,15 @@ class Texture : public Ref {
   // file hands them over (and, like releasePixels, decodes again if another
   // renderer asks); pixels made in memory stay, and nothing is handed over.
   DecodedPixels takePixels();
+  // Holds its pixels or a renderer's copy of them: what it costs in memory.
+  bool isResident() const { return !pixels_.empty() || backendHandle_ != nullptr; }
+  // A picture from a file that nothing will draw for a while lets its pixels
+  // and every renderer's copy go; it decodes again when next drawn (or is
+  // refilled ahead of that). Pixels made in memory stay.
+  void letGo();
+  // Pixels decoded again from the file ahead of a draw (by the picture
+  // loader's worker); false with a log line when they are not this picture's size.
+  bool refill(DecodedPixels pixels);
   size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
   // No pixel is even partly transparent: drawn at full opacity it may be
   // copied without blending.

@@ -39,7 +39,17 @@ Texture* TextureCache::addImage(const std::string& file) {
   }
   std::string key = keyFor(fullPath);
   auto found = textures_.find(key);
-  if (found != textures_.end()) return found->second;
+  if (found != textures_.end()) {
+    // Let go of and asked for again ahead: its decode is taken now, or
+    // the first draw decodes it.
+    PictureLoader::Decoded decoded;
+    if (!found->second->isResident() && pending_.contains(key) && loader_.claim(key, decoded)) {
+      textureOf(decoded, found->second);
+      for (Loaded& loaded : pending_[key]) ready_.emplace_back(found->second, std::move(loaded));
+      pending_.erase(key);
+    }
+    return found->second;
+  }
   if (failed_.contains(key)) return nullptr;
   Texture* texture = nullptr;
   PictureLoader::Decoded decoded;
@@ -71,7 +81,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     return;
   }
   std::string key = keyFor(fullPath);
-  if (auto found = textures_.find(key); found != textures_.end()) {
+  if (auto found = textures_.find(key); found != textures_.end() && found->second->isResident()) {
     if (loaded) loaded(found->second);
     return;
   }
@@ -84,12 +94,18 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
   if (loaded) waiting.push_back(std::move(loaded));
 }
 
-Texture* TextureCache::textureOf(PictureLoader::Decoded& decoded) {
+Texture* TextureCache::textureOf(PictureLoader::Decoded& decoded, Texture* known) {
   ++decodes_;
   if (decoded.pixels.empty()) {
     logf("Texture: %s", decoded.error.c_str());
     AssetFaults::shared().report(decoded.path, "it is not a picture the game can show");
-    return nullptr;
+    return known;  // still drawable: its first draw decodes it
+  }
+  if (known) {
+    // Drawn meanwhile, it decoded itself. A file that changed size is
+    // decoded again when drawn.
+    if (!known->isResident()) known->refill(std::move(decoded.pixels));
+    return known;
   }
   Texture* texture = Texture::createFromDecoded(decoded.path, std::move(decoded.pixels), decoded.opaque);
   if (!texture) AssetFaults::shared().report(decoded.path, "it is not a picture the game can show");
@@ -105,7 +121,8 @@ void TextureCache::update(Renderer* renderer) {
     for (PictureLoader::Decoded& decoded : done) {
       auto waiting = pending_.find(decoded.path);
       if (waiting == pending_.end()) continue;  // forgotten meanwhile
-      Texture* texture = textureOf(decoded);
+      auto known = textures_.find(decoded.path);
+      Texture* texture = textureOf(decoded, known == textures_.end() ? nullptr : known->second.get());
       if (texture) {
         textures_.emplace(decoded.path, texture);
         if (renderer) toUpload_.emplace_back(texture);
@@ -131,13 +148,44 @@ void TextureCache::update(Renderer* renderer) {
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const {
-  auto found = textures_.find(keyFor(FileUtils::shared().fullPathForFilename(file)));
+  auto found = textures_.find(keyOfFile(file));
   return found == textures_.end() ? nullptr : found->second.get();
 }
 
 void TextureCache::removeUnusedTextures() {
   if (std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; }) > 0)
     giveMemoryBack();
+}
+
+std::string TextureCache::keyOfFile(const std::string& file) {
+  return keyFor(FileUtils::shared().fullPathForFilename(file));
+}
+
+void TextureCache::letGoOfAllBut(const std::vector<std::string>& inReach,
+                                 const std::unordered_map<const Texture*, size_t>& idleFrameHolds) {
+  std::unordered_set<std::string> kept;
+  for (const std::string& file : inReach) kept.insert(keyOfFile(file));
+  bool freed = false;
+  for (auto entry = textures_.begin(); entry != textures_.end();) {
+    Texture* texture = entry->second.get();
+    auto holds = idleFrameHolds.find(texture);
+    const size_t idleHolds = holds == idleFrameHolds.end() ? 0 : holds->second;
+    if (kept.contains(entry->first) || pending_.contains(entry->first) ||
+        texture->getReferenceCount() != 1 + idleHolds) {
+      ++entry;
+      continue;
+    }
+    freed = freed || texture->isResident();
+    if (idleHolds == 0) {
+      entry = textures_.erase(entry);
+      freed = true;
+      continue;
+    }
+    texture->letGo();
+    ++entry;
+  }
+  std::erase_if(toUpload_, [](const RefPtr<Texture>& texture) { return !texture->isResident(); });
+  if (freed) giveMemoryBack();
 }
 
 void TextureCache::removeAllTextures() {
@@ -152,7 +200,8 @@ void TextureCache::removeAllTextures() {
 
 size_t TextureCache::totalBytes() const {
   size_t total = 0;
-  for (const auto& [path, texture] : textures_) total += texture->getByteSize();
+  for (const auto& [path, texture] : textures_)
+    if (texture->isResident()) total += texture->getByteSize();
   return total;
 }
 

@@ -49,9 +49,19 @@ class TextureCache {
   // waiting in the autorelease pool counts as used until the pool drains),
   // and gives the freed memory back to the system.
   void removeUnusedTextures();
+  // Keeps the pictures in reach and lets the others go: every texture whose
+  // file is not among `inReach` and that nothing holds but the cache and
+  // the sheet frames nothing else uses (`idleFrameHolds`: how many such
+  // frames hold each texture). One only the cache holds leaves it; one that
+  // idle frames still name stays known but lets its pixels and uploads go,
+  // and is decoded again when asked for ahead (addImageAsync) or drawn.
+  void letGoOfAllBut(const std::vector<std::string>& inReach,
+                     const std::unordered_map<const Texture*, size_t>& idleFrameHolds);
   // Also forgets every decode still to come; their callers are not called.
   void removeAllTextures();
   size_t textureCount() const { return textures_.size(); }
+  // The decoded size of the textures that hold their pixels (or a
+  // renderer's copy of them).
   size_t totalBytes() const;
   // Counts decodes, for tests and benchmarks of caching: all of them, and
   // those the main thread did itself (a picture needed before the worker had it).
@@ -60,8 +70,11 @@ class TextureCache {
 
  private:
   using Loaded = std::function<void(Texture*)>;
-  // The texture of a finished decode (null with a log line when it failed).
-  Texture* textureOf(PictureLoader::Decoded& decoded);
+  // The texture of a finished decode (null with a log line when it failed):
+  // `known`, refilled, when the cache had let its pixels go.
+  Texture* textureOf(PictureLoader::Decoded& decoded, Texture* known = nullptr);
+  // The key of a file found through the search paths; empty when missing.
+  static std::string keyOfFile(const std::string& file);
 
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
   // Files whose decode failed, by key.

@@ -33,9 +33,14 @@ struct SdlRenderer::Upload {
   SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
   // Software: the picture's pixels (handed over by a picture from a file,
   // else viewed in the texture, which outlives its upload), and its variants.
+  // A picture from a file drawn whole lets its pixels go once its variants
+  // have stopped changing (see dropStaleVariants).
   DecodedPixels owned;
   SDL_Surface* pixels = nullptr;
   std::vector<Variant> variants;
+  uint64_t lastMade = 0;  // frame number of the latest variant
+  bool drawnInParts = false;
+  bool fromFile = false;  // the pixels can be decoded again
 };
 
 namespace {
@@ -47,6 +52,14 @@ namespace {
 constexpr size_t kLargeVariantBytes = 256u << 10;
 constexpr uint64_t kKeepLargeFrames = 30;
 constexpr uint64_t kKeepSmallFrames = 720;
+// A part growing or shrinking makes a variant every frame: of its large
+// ones only the latest few stay (two cover a picture whose drawn size
+// rounds one pixel either way as it moves).
+constexpr size_t kLargeVariantsPerPart = 2;
+// A picture drawn whole that has made no new variant for this long is
+// drawn from its variants alone: its own pixels go, to be decoded again
+// only if a new size is ever wanted.
+constexpr uint64_t kSettledFrames = 60;
 
 // Software frames are in this format. A copy drawn without blending is kept
 // in it too, so drawing it is a plain copy where one in the pictures' RGBA
@@ -62,6 +75,42 @@ void toFrameFormat(uint8_t* row, int width) {
                         static_cast<Uint32>(row[1]) << 8 | row[2];
     std::memcpy(row, &argb, 4);
   }
+}
+
+// The frame's format back to RGBA8 bytes: exactly what toFrameFormat undoes.
+void fromFrameFormat(const uint8_t* from, uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, from += 4, row += 4) {
+    Uint32 argb;
+    std::memcpy(&argb, from, 4);
+    row[0] = static_cast<uint8_t>(argb >> 16);
+    row[1] = static_cast<uint8_t>(argb >> 8);
+    row[2] = static_cast<uint8_t>(argb);
+    row[3] = static_cast<uint8_t>(argb >> 24);
+  }
+}
+
+// One variant's pixels in the other format, row by row: the variant of the
+// same part and size that scaling the picture would have made.
+bool convertVariant(SDL_Texture* from, bool fromFrameFormatted, SDL_Texture* into, int width, int height) {
+  void* source = nullptr;
+  void* target = nullptr;
+  int sourcePitch = 0, targetPitch = 0;
+  if (SDL_LockTexture(from, nullptr, &source, &sourcePitch) != 0) return false;
+  const bool locked = SDL_LockTexture(into, nullptr, &target, &targetPitch) == 0;
+  for (int y = 0; locked && y < height; ++y) {
+    const auto* in =
+        static_cast<const uint8_t*>(source) + static_cast<size_t>(y) * static_cast<size_t>(sourcePitch);
+    auto* out = static_cast<uint8_t*>(target) + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
+    if (fromFrameFormatted) {
+      fromFrameFormat(in, out, width);
+    } else {
+      std::memcpy(out, in, static_cast<size_t>(width) * 4);
+      toFrameFormat(out, width);
+    }
+  }
+  if (locked) SDL_UnlockTexture(into);
+  SDL_UnlockTexture(from);
+  return locked;
 }
 
 // Coordinates far outside any frame are pinned so rounding stays defined.
@@ -541,7 +590,7 @@ SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& dra
                                          SDL_Rect* drawnAt) {
   // Turned pictures are drawn from the whole one, as SDL turns them.
   if (draw.rotated) {
-    const SDL_Rect picture{0, 0, upload.pixels->w, upload.pixels->h};
+    const SDL_Rect picture{0, 0, upload.source->getPixelsWide(), upload.source->getPixelsHigh()};
     return variantOf(upload, picture, picture.w, picture.h, false, make);
   }
   SDL_Rect source = draw.from;
@@ -553,7 +602,8 @@ SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& dra
   const bool pastFrame =
       target.x < 0 || target.y < 0 || target.x + target.w > frameWidth_ || target.y + target.h > frameHeight_;
   if (scaled && !pastFrame &&
-      !clippedScaledRects(draw.from, target, draw.clip, upload.pixels->w, upload.pixels->h, source, at))
+      !clippedScaledRects(draw.from, target, draw.clip, upload.source->getPixelsWide(),
+                          upload.source->getPixelsHigh(), source, at))
     return nullptr;
   if (drawnAt) *drawnAt = at;
   return variantOf(upload, source, at.w, at.h, draw.blendMode == SDL_BLENDMODE_NONE, make);
@@ -571,6 +621,22 @@ SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int wi
   if (!make) return nullptr;
   const Uint32 format = inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  const SDL_Rect whole{0, 0, upload.source->getPixelsWide(), upload.source->getPixelsHigh()};
+  upload.drawnInParts = upload.drawnInParts || !SDL_RectEquals(&from, &whole);
+  if (made && !upload.pixels) {
+    // The picture's own pixels went: the same part at the same size in the
+    // other format is derived from the variant kept, a new size needs them again.
+    for (Variant& twin : upload.variants) {
+      if (twin.width == width && twin.height == height && twin.inFrameFormat != inFrameFormat &&
+          SDL_RectEquals(&twin.from, &from) &&
+          convertVariant(twin.texture, twin.inFrameFormat, made, width, height))
+        return keepVariant(upload, {from, width, height, inFrameFormat, made, frames_});
+    }
+    if (!viewSource(upload)) {
+      SDL_DestroyTexture(made);
+      return nullptr;
+    }
+  }
   SDL_Surface* locked = nullptr;
   bool filled = made && SDL_LockTextureToSurface(made, nullptr, &locked) == 0;
   // Scaled in the pictures' own order, as SDL scales; then turned in place.
@@ -608,12 +674,51 @@ SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int wi
     if (made) SDL_DestroyTexture(made);
     return nullptr;
   }
-  upload.variants.push_back({from, width, height, inFrameFormat, made, frames_});
+  return keepVariant(upload, {from, width, height, inFrameFormat, made, frames_});
+}
+
+SDL_Texture* SdlRenderer::keepVariant(Upload& upload, const Variant& made) {
+  const auto isLarge = [](const Variant& variant) {
+    return static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4 >= kLargeVariantBytes;
+  };
+  if (isLarge(made)) {
+    // Of the part's large variants in this format, the latest drawn stay.
+    std::vector<Variant*> siblings;
+    for (Variant& variant : upload.variants)
+      if (isLarge(variant) && variant.inFrameFormat == made.inFrameFormat &&
+          SDL_RectEquals(&variant.from, &made.from))
+        siblings.push_back(&variant);
+    if (siblings.size() >= kLargeVariantsPerPart) {
+      Variant* oldest =
+          *std::min_element(siblings.begin(), siblings.end(),
+                            [](const Variant* a, const Variant* b) { return a->lastDrawn < b->lastDrawn; });
+      SDL_DestroyTexture(oldest->texture);
+      upload.variants.erase(upload.variants.begin() + (oldest - upload.variants.data()));
+    }
+  }
+  upload.variants.push_back(made);
+  upload.lastMade = frames_;
   ++variantsMade_;
-  return made;
+  return made.texture;
+}
+
+bool SdlRenderer::viewSource(Upload& upload) {
+  Texture& texture = *upload.source;
+  const bool again = upload.fromFile;
+  const uint8_t* pixels = texture.loadPixels();
+  if (!pixels) return false;
+  // The pixels are scaled from as they are: no second copy.
+  upload.owned = texture.takePixels();
+  upload.fromFile = !upload.owned.empty();
+  upload.pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), texture.getPixelsWide(),
+                                                     texture.getPixelsHigh(), 32, texture.getPixelsWide() * 4,
+                                                     SDL_PIXELFORMAT_RGBA32);
+  if (again && upload.pixels) ++sourcesDecodedAgain_;
+  return upload.pixels != nullptr;
 }
 
 void SdlRenderer::dropStaleVariants() {
+  std::vector<Texture*> unused;
   for (Texture* texture : uploaded_) {
     auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
     if (!upload) continue;
@@ -624,7 +729,19 @@ void SdlRenderer::dropStaleVariants() {
       SDL_DestroyTexture(variant.texture);
       return true;
     });
+    // Only a picture from a file can decode its pixels again.
+    if (!upload->fromFile || upload->drawnInParts) continue;
+    if (!upload->pixels && upload->variants.empty()) {
+      // Its pixels gone and no longer drawn: the picture lets its upload go,
+      // so that it is decoded ahead (or at its next draw) like any other.
+      unused.push_back(texture);
+    } else if (upload->pixels && !upload->variants.empty() && upload->lastMade + kSettledFrames <= frames_) {
+      SDL_FreeSurface(upload->pixels);
+      upload->pixels = nullptr;
+      upload->owned = DecodedPixels();
+    }
   }
+  for (Texture* texture : unused) texture->releaseBackendHandle();
 }
 
 size_t SdlRenderer::variantBytes() const {
@@ -671,14 +788,9 @@ SdlRenderer::Upload* SdlRenderer::uploadOf(Texture& texture) {
   if (!upload) return nullptr;
   const int width = texture.getPixelsWide();
   const int height = texture.getPixelsHigh();
-  const uint8_t* pixels = texture.loadPixels();
-  if (pixels && software_) {
-    // The pixels are scaled from as they are: no second copy.
-    upload->owned = texture.takePixels();
-    upload->pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
-    upload->ready = upload->pixels != nullptr;
-  } else if (pixels) {
+  if (software_) {
+    upload->ready = viewSource(*upload);
+  } else if (const uint8_t* pixels = texture.loadPixels()) {
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (made && SDL_UpdateTexture(made, nullptr, pixels, width * 4) == 0) {

@@ -91,6 +91,9 @@ class SdlRenderer : public Renderer {
   // Scaled variants made so far, and the bytes of those kept now (software only).
   uint64_t variantCount() const { return variantsMade_; }
   size_t variantBytes() const;
+  // Pictures whose own pixels had gone and were decoded again for a new
+  // variant (software only): what letting them go cost.
+  uint64_t sourcesDecodedAgain() const { return sourcesDecodedAgain_; }
   int frameWidth() const { return frameWidth_; }
   // Every frame repainted whole (what the frames that repaint only what
   // changed are checked against), or only where it changed (the default).
@@ -128,6 +131,11 @@ class SdlRenderer : public Renderer {
   // blending, else in the pictures' own.
   SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height, bool inFrameFormat,
                          bool make);
+  // Keeps a variant just made (letting the part's oldest large ones go).
+  SDL_Texture* keepVariant(Upload& upload, const Variant& made);
+  // The picture's own pixels as the upload's surface, decoded again when
+  // they had gone; false with them unavailable.
+  bool viewSource(Upload& upload);
   // The variant a draw in software copies from (where SDL would scale, the
   // one it would have made), and where it lands (drawnAt, when given).
   SDL_Texture* softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
@@ -176,6 +184,7 @@ class SdlRenderer : public Renderer {
   uint64_t uploads_ = 0;
   uint64_t frames_ = 0;
   uint64_t variantsMade_ = 0;
+  uint64_t sourcesDecodedAgain_ = 0;
 };
 
 }  // namespace engine
