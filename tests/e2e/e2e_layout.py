@@ -54,16 +54,20 @@ class Sheets:
             picture = os.path.join(os.path.dirname(path), doc["metadata"]["textureFileName"])
             for name, frame in doc["frames"].items():
                 x, y, w, h = map(int, re.findall(r"-?\d+", frame["frame"]))
-                self.frames[name] = (picture, (x, y, x + w, y + h))
+                # A trimmed frame: where its stored pixels sit in the full picture.
+                dx, dy = map(int, re.findall(r"-?\d+", frame["offset"]))
+                full_w, full_h = map(int, re.findall(r"-?\d+", frame["sourceSize"]))
+                at = ((full_w - w) // 2 + dx, (full_h - h) // 2 + dy)
+                self.frames[name] = (picture, (x, y, x + w, y + h), at)
         self.pictures = {}
 
     def opaque(self, name):
-        picture, box = self.frames[name]
+        picture, box, (x, y) = self.frames[name]
         if picture not in self.pictures:
             self.pictures[picture] = Image.open(picture).getchannel("A")
         alpha = self.pictures[picture].crop(box)
         left, top, right, bottom = alpha.point(lambda a: 255 if a > 8 else 0).getbbox()
-        return left, alpha.height - bottom, right, alpha.height - top
+        return x + left, y + alpha.height - bottom, x + right, y + alpha.height - top
 
 
 @functools.cache
