@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/sprite_frame.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/menu_item.h"
 
 namespace desktop {
 namespace {
@@ -28,9 +31,20 @@ void frame(engine::Renderer& renderer, const engine::Rect& box, float thickness,
 }  // namespace
 
 engine::Rect worldBoxOf(const engine::Node& node) {
+  const engine::Node* shown = &node;
   const engine::Size& size = node.getContentSize();
-  const engine::Vec2 a = node.convertToWorldSpace({0, 0});
-  const engine::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+  engine::Rect part(0, 0, size.width, size.height);  // in the node, y up
+  const auto* item = dynamic_cast<const engine::MenuItemSprite*>(&node);
+  const engine::SpriteFrame* frame =
+      item && item->getNormalImage() ? item->getNormalImage()->getSpriteFrame() : nullptr;
+  if (frame && frame->getOriginalSize().height > 0) {
+    const engine::Size& original = frame->getOriginalSize();
+    const engine::Rect trimmed = frame->getTrimmedRect();  // y down
+    shown = item->getNormalImage();
+    part = {trimmed.minX(), original.height - trimmed.maxY(), trimmed.size.width, trimmed.size.height};
+  }
+  const engine::Vec2 a = shown->convertToWorldSpace({part.minX(), part.minY()});
+  const engine::Vec2 b = shown->convertToWorldSpace({part.maxX(), part.maxY()});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 

@@ -12,7 +12,8 @@ class Node;
 
 namespace desktop {
 
-// A button's box in design units, from its node.
+// A button's box in design units, from its node: for a button of pictures,
+// what its picture shows, without the transparent room a sheet trimmed off.
 engine::Rect worldBoxOf(const engine::Node& node);
 
 // The ring round `box`, breathing gently with `seconds`.

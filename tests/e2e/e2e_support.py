@@ -11,7 +11,8 @@ keeps them in build/tests/e2e/screens). ScreenTour, every screen on three
 phones in two languages, runs only with TK_SCREEN_TOUR=1 (tools/screens.sh).
 
 Only Debian's Python and its standard library are needed (the HTTPS test also
-uses the openssl command).
+uses the openssl command), and Debian's python3-pil where a test reads
+pictures: the layout's sheets, the window's contents read back from X.
 """
 
 import http.server

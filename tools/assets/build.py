@@ -19,10 +19,18 @@ def build_sheet(job):
     sheet, s, outdir = job
     items = catalogue.SHEETS[sheet]
     rendered = {}
+    trims = {}
     for it in items:
+        # Room a picture declares transparent under it is not stored: the
+        # sheet keeps its full size, so the layout is the same, and says
+        # where its pixels are (what a focus ring goes round).
+        cut = getattr(it, "below", 0) * s
         for name, img in it.render(s).items():
             if name in rendered:
                 raise SystemExit("make_assets: frame %s twice in %s" % (name, sheet))
+            if cut:
+                trims[name] = (img.size[1], cut)
+                img = img.crop((0, 0, img.size[0], img.size[1] - cut))
             rendered[name] = img
     sizes = [(n, im.size[0], im.size[1]) for n, im in sorted(rendered.items())]
     packed = pack(sizes, s)
@@ -38,7 +46,7 @@ def build_sheet(job):
     folder = os.path.join(outdir, "res" if s == 1 else "res2x")
     save_png(atlas, os.path.join(folder, sheet + ".png"))
     with open(os.path.join(folder, sheet + ".plist"), "wb") as f:
-        f.write(plist_bytes(sheet, frames, W, H))
+        f.write(plist_bytes(sheet, frames, W, H, trims))
     return (sheet, s, W, H, {n: (w, h) for n, w, h in sizes})
 
 

@@ -49,11 +49,14 @@ def solid_like(img, col):
 class Button:
     """Three faces of a button: base.png (raised, with shadow), base_hi.png
     (10 % darker, pushed down by the shadow height, no shadow) and base_off.png
-    (greyed and lighter).  content(c, w, h, style) draws the label on the face."""
+    (greyed and lighter).  content(c, w, h, style) draws the label on the face.
+    below: transparent room under the button, part of its pictures, that
+    lifts the button from where the layout puts the pictures' bottom edge."""
 
     def __init__(self, base, w, h, style, content, radius=None,
-                 faces=("", "_hi", "_off"), chosen_style=None):
+                 faces=("", "_hi", "_off"), chosen_style=None, below=0):
         self.base, self.w, self.h, self.style = base, w, h, style
+        self.below = below
         self.content = content
         self.radius = (h - SHADOW) / 2 if radius is None else radius
         self.faces = faces
@@ -61,7 +64,7 @@ class Button:
         self.ss = supersampling(w, h)
 
     def names(self):
-        return [(self.base + f + ".png", self.w, self.h) for f in self.faces]
+        return [(self.base + f + ".png", self.w, self.h + self.below) for f in self.faces]
 
     def face(self, s, style):
         fh = self.h - SHADOW
@@ -76,7 +79,7 @@ class Button:
         return c.finish()
 
     def render(self, s):
-        W, H, sh = self.w * s, self.h * s, SHADOW * s
+        W, H, sh = self.w * s, (self.h + self.below) * s, SHADOW * s
         face = self.face(s, self.style)
         normal = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         normal.alpha_composite(solid_like(face, STYLES[self.style][2]), (0, sh))

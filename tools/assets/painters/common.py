@@ -21,12 +21,15 @@ def draw_header(c):
 
 
 def draw_footer(c):
-    w, h = c.w, c.h
-    cy = h / 2
-    c.line([(60, cy), (w / 2 - 64, cy)], 3, INK_SOFT)
-    c.line([(w / 2 + 64, cy), (w - 60, cy)], 3, INK_SOFT)
+    # The back and OK buttons stand right under the footer: the line keeps to
+    # its top edge, so they have air below it.
+    w = c.w
+    r = 6
+    cy = r + 1
+    c.line([(60, cy), (w / 2 - 60, cy)], 3, INK_SOFT)
+    c.line([(w / 2 + 60, cy), (w - 60, cy)], 3, INK_SOFT)
     for i, key in enumerate(BALL_ORDER):
-        c.circle(w / 2 - 36 + i * 24, cy, 7, BALLS[key])
+        c.circle(w / 2 - 33 + i * 22, cy, r, BALLS[key])
 
 
 def tools_sheet():

@@ -35,7 +35,7 @@ def draw_settings_privacy(c):
     c.text(30, 64, "パーソナライズ広告", 16, INK, "lm", bold=0.03)
     c.line([(24, 86), (w - 24, 86)], 2, PAPER_DARK)
     tw = w - 50 - 150 - 50
-    y = c.paragraph(30, 110, "Allow ads that match your interests. Turn it off to see ads that are "
+    y = c.paragraph(30, 106, "Allow ads that match your interests. Turn it off to see ads that are "
                     "not personalised.", 19, tw, DEEP, lh=1.45)
     c.paragraph(30, y + 12, "興味に合わせた広告の表示に同意します。オフにすると、"
                 "パーソナライズされていない広告が表示されます。", 17, tw, DEEP, lh=1.5)
@@ -68,12 +68,23 @@ def level_star(lit):
     return draw
 
 
+# The panel opens scrolled to its top. On a 16:9 phone its bottom 42 units
+# then lie under the footer, on a 3:5 one its bottom 113: the default button,
+# at the panel's foot, is slim and stands on transparent room, so that it is
+# whole on the first and wholly hidden on the second; the privacy card gives
+# up what the button takes more, so the blocks still fill the panel.
+DEFAULT_BUTTON_H = 62
+DEFAULT_BUTTON_LIFT = 26
+PRIVACY_H = 310 - (DEFAULT_BUTTON_H + DEFAULT_BUTTON_LIFT - 84)
+
+
 def settings_sheet():
     return [
         Frame("06settings_title.png", 600, 88, draw_settings_title),
         Frame("06settings_base.png", 600, 260, draw_settings_base),
-        Frame("06settings_privacy.png", 600, 310, draw_settings_privacy),
-        Button("06settings_defaultbtn", 320, 84, "secondary", label2("Restore defaults", "初期設定に戻す", 28)),
+        Frame("06settings_privacy.png", 600, PRIVACY_H, draw_settings_privacy),
+        Button("06settings_defaultbtn", 320, DEFAULT_BUTTON_H, "secondary",
+               label2("Restore defaults", "初期設定に戻す", 25), below=DEFAULT_BUTTON_LIFT),
         Frame("06settings_onswitch.png", 150, 88, switch(True)),
         Frame("06settings_offswitch.png", 150, 88, switch(False)),
         Frame("06settings_agreeswitch_on.png", 150, 88, switch(True)),

@@ -28,14 +28,21 @@ def draw_title_title(c):
     c.text(w / 2, 258, "スマホをまわして、ボールを守れ！", 20, INK, "mm", bold=0.03)
 
 
-def small_title_button(base, en, ja, icon):
+# The row of small buttons fills the 640-unit width: 20 from each edge and 10
+# between them, the last one set against the right edge. Three of 142 and
+# the last of 144 make every gap 10 (four equal ones cannot at 1x).
+SMALL_BUTTON_W = 142
+LAST_SMALL_BUTTON_W = 640 - 2 * 20 - 3 * 10 - 3 * SMALL_BUTTON_W
+
+
+def small_title_button(base, en, ja, icon, w=SMALL_BUTTON_W):
     """A square title button: an icon over an English caption and, as on
     every other button, its Japanese line."""
     def content(c, w, h, style):
         icon(c, w / 2, 36)
         c.text(w / 2, 73, en, 19, INK, "mm", bold=0.05, maxw=w - 16)
         c.text(w / 2, 98, ja, JA_MIN, INK, "mm", bold=0.03, maxw=w - 12)
-    return Button(base, 136, 124, "secondary", content, radius=30)
+    return Button(base, w, 124, "secondary", content, radius=30)
 
 
 def title_sheet():
@@ -51,5 +58,6 @@ def title_sheet():
         small_title_button("01title_resultsbtn", "Ranking", "ランキング",
                            lambda c, x, y: icon_trophy(c, x, y + 2, 48, SUN, INK)),
         small_title_button("01title_moreappsbtn", "More apps", "ほかのアプリ",
-                           lambda c, x, y: icon_grid(c, x, y, 42, [CORAL, BLUE, LEAF, PINK])),
+                           lambda c, x, y: icon_grid(c, x, y, 42, [CORAL, BLUE, LEAF, PINK]),
+                           LAST_SMALL_BUTTON_W),
     ]
