@@ -124,6 +124,14 @@ class FontCoverageTest(unittest.TestCase):
                 name = self.cmap[ord(ch)]
                 self.assertFalse(glyphs[name].isComposite())
                 self.assertEqual(advances[name][0], round(lato["hmtx"][lato_cmap[ord(ch)]][0] * factor))
+        # a line's picture holds every letter: accented capitals and descenders are not cut
+        hhea = self.font["hhea"]
+        for cp in font_merge.LATIN:
+            glyph = glyphs[self.cmap[cp]]
+            if glyph.numberOfContours:
+                with self.subTest(chr(cp)):
+                    self.assertLessEqual(glyph.yMax, hhea.ascent)
+                    self.assertGreaterEqual(glyph.yMin, hhea.descent)
         width = {ch: advances[self.cmap[ord(ch)]][0] for ch in "iW"}
         self.assertLess(width["i"] * 3, width["W"])
         # capitals as tall as the pictures draw Lato, and as Maruberi's own

@@ -46,6 +46,19 @@ def latin_glyph(lato_glyphs, name, factor):
     return pen.glyph()
 
 
+def reach_lines(font, glyphs):
+    """Lato's accented capitals rise above Maruberi's ascent and its
+    descenders fall below its descent; a rasteriser cuts a line's picture
+    at those, so they are widened to take every new glyph in."""
+    drawn = [g for g in glyphs if g.numberOfContours]
+    top = max(g.yMax for g in drawn)
+    bottom = min(g.yMin for g in drawn)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent = os2.sTypoAscender = os2.usWinAscent = max(hhea.ascent, top)
+    hhea.descent = os2.sTypoDescender = min(hhea.descent, bottom)
+    os2.usWinDescent = -hhea.descent
+
+
 def rename(font):
     names = font["name"]
     names.names = []
@@ -96,6 +109,7 @@ def merge(base_path, latin_path, scale, dest):
         top = glyph.yMax if glyph.numberOfContours else ascent
         vmtx[new] = (font["head"].unitsPerEm, ascent - top)
     font.setGlyphOrder(glyf.glyphOrder)
+    reach_lines(font, [glyf[n] for n in renamed.values()])
     replaced = [cp for cp in LATIN if cp in lato_map]
     # The Macintosh byte table can name only the first 256 glyphs, so it
     # goes: every reader takes the Unicode table.
