@@ -70,11 +70,18 @@ def rename(font):
         names.setName(text, name_id, 1, 0, 0)
 
 
+# Kerning under this fraction of the em moves a letter less than a pixel
+# at the sizes the game sets; such pairs would only add to the font the web
+# page fetches first.
+LEAST_KERNING = 0.01
+
+
 def copy_kerning(font, lato, renamed, factor):
     pairs = {}
+    least = LEAST_KERNING * font["head"].unitsPerEm
     for sub in lato["kern"].kernTables:
         for (left, right), value in sorted(sub.kernTable.items()):
-            if left in renamed and right in renamed and round(value * factor):
+            if left in renamed and right in renamed and abs(round(value * factor)) >= least:
                 pairs[(renamed[left], renamed[right])] = round(value * factor)
     table = KernTable_format_0()
     table.version, table.format, table.coverage, table.tupleIndex = 0, 0, 1, 0
