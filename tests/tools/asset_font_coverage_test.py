@@ -138,7 +138,8 @@ class FontCoverageTest(unittest.TestCase):
         shipped = os.path.join(self.folder, typeface.FONT_NAME)
         latin_cap = typeface.cap_height(typeface.LATIN_PATHS[font_merge.LATIN_WEIGHT]) * typeface.LATIN_SCALE
         self.assertAlmostEqual(typeface.cap_height(shipped), latin_cap, delta=0.002)
-        self.assertAlmostEqual(typeface.cap_height(shipped), typeface.cap_height(typeface.FONT_PATH), delta=0.004)
+        maruberi_cap = typeface.cap_height(typeface.FONT_PATH)
+        self.assertAlmostEqual(typeface.cap_height(shipped), maruberi_cap, delta=0.004)
         # the Japanese stay Maruberi's, a full em wide
         self.assertEqual(advances[self.cmap[ord("東")]][0], em)
         kerned = self.font["kern"].kernTables[0].kernTable
