@@ -124,13 +124,22 @@ class FontCoverageTest(unittest.TestCase):
                 name = self.cmap[ord(ch)]
                 self.assertFalse(glyphs[name].isComposite())
                 self.assertEqual(advances[name][0], round(lato["hmtx"][lato_cmap[ord(ch)]][0] * factor))
+        # a line's picture holds every letter: accented capitals and descenders are not cut
+        hhea = self.font["hhea"]
+        for cp in font_merge.LATIN:
+            glyph = glyphs[self.cmap[cp]]
+            if glyph.numberOfContours:
+                with self.subTest(chr(cp)):
+                    self.assertLessEqual(glyph.yMax, hhea.ascent)
+                    self.assertGreaterEqual(glyph.yMin, hhea.descent)
         width = {ch: advances[self.cmap[ord(ch)]][0] for ch in "iW"}
         self.assertLess(width["i"] * 3, width["W"])
         # capitals as tall as the pictures draw Lato, and as Maruberi's own
         shipped = os.path.join(self.folder, typeface.FONT_NAME)
         latin_cap = typeface.cap_height(typeface.LATIN_PATHS[font_merge.LATIN_WEIGHT]) * typeface.LATIN_SCALE
         self.assertAlmostEqual(typeface.cap_height(shipped), latin_cap, delta=0.002)
-        self.assertAlmostEqual(typeface.cap_height(shipped), typeface.cap_height(typeface.FONT_PATH), delta=0.004)
+        maruberi_cap = typeface.cap_height(typeface.FONT_PATH)
+        self.assertAlmostEqual(typeface.cap_height(shipped), maruberi_cap, delta=0.004)
         # the Japanese stay Maruberi's, a full em wide
         self.assertEqual(advances[self.cmap[ord("東")]][0], em)
         kerned = self.font["kern"].kernTables[0].kernTable

@@ -6,8 +6,9 @@ character a player can type (Latin-1) and the punctuation the game shows
 are replaced by Lato Medium, whose stems are as thick as Maruberi's.  Lato
 is scaled as in the pictures (typeface.LATIN_SCALE: its capitals as tall as
 Maruberi's), its composite glyphs are flattened into plain outlines and its
-kerning pairs among those letters come along as a 'kern' table.  The font
-is renamed: Lato's licence reserves its name.
+kerning pairs among those letters come along as a 'kern' table.  The
+line's ascent and descent grow to take in Lato's accents and descenders.
+The font is renamed: Lato's licence reserves its name.
 """
 
 from fontTools.pens.recordingPen import DecomposingRecordingPen
@@ -19,7 +20,7 @@ from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
 FAMILY = "Tindrakel Rounded"
 POSTSCRIPT_NAME = "TindrakelRounded-Regular"
-VERSION = "Version 1.01; Maruberi 1.01 with Lato 2.015"
+VERSION = "Version 1.01; Maruberi 1.01 with Lato 2.006"
 COPYRIGHT = ("Copyright(C)2010 MOTOYA CO.,LTD. Latin glyphs: Copyright (c) 2010-2014 by tyPoland "
              "Lukasz Dziedzic with Reserved Font Name \"Lato\".")
 LICENCE = ("Licensed under the SIL Open Font License, Version 1.1; its Japanese glyphs come from "
@@ -28,8 +29,8 @@ LICENCE_URL = "https://openfontlicense.org"
 LATIN_WEIGHT = "medium"
 
 # Latin-1, the Windows code page's extra letters and signs, and the dashes,
-# quotes, bullet and ellipsis of Latin text.  Japanese signs (、。「」・…
-# and the full-width forms) stay Maruberi's.
+# quotes and bullet of Latin text.  Japanese signs (、。「」・, the ellipsis
+# centred as Japanese sets it, and the full-width forms) stay Maruberi's.
 LATIN = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
          + [0x152, 0x153, 0x160, 0x161, 0x178, 0x17D, 0x17E, 0x192, 0x2C6, 0x2DC]
          + [0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022,
@@ -46,6 +47,19 @@ def latin_glyph(lato_glyphs, name, factor):
     return pen.glyph()
 
 
+def reach_lines(font, glyphs):
+    """Lato's accented capitals rise above Maruberi's ascent and its
+    descenders fall below its descent; a rasteriser cuts a line's picture
+    at those, so they are widened to take every new glyph in."""
+    drawn = [g for g in glyphs if g.numberOfContours]
+    top = max(g.yMax for g in drawn)
+    bottom = min(g.yMin for g in drawn)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent = os2.sTypoAscender = os2.usWinAscent = max(hhea.ascent, top)
+    hhea.descent = os2.sTypoDescender = min(hhea.descent, bottom)
+    os2.usWinDescent = -hhea.descent
+
+
 def rename(font):
     names = font["name"]
     names.names = []
@@ -56,11 +70,18 @@ def rename(font):
         names.setName(text, name_id, 1, 0, 0)
 
 
+# Kerning under this fraction of the em moves a letter less than a pixel
+# at the sizes the game sets; such pairs would only add to the font the web
+# page fetches first.
+LEAST_KERNING = 0.01
+
+
 def copy_kerning(font, lato, renamed, factor):
     pairs = {}
+    least = LEAST_KERNING * font["head"].unitsPerEm
     for sub in lato["kern"].kernTables:
         for (left, right), value in sorted(sub.kernTable.items()):
-            if left in renamed and right in renamed and round(value * factor):
+            if left in renamed and right in renamed and abs(round(value * factor)) >= least:
                 pairs[(renamed[left], renamed[right])] = round(value * factor)
     table = KernTable_format_0()
     table.version, table.format, table.coverage, table.tupleIndex = 0, 0, 1, 0
@@ -96,6 +117,7 @@ def merge(base_path, latin_path, scale, dest):
         top = glyph.yMax if glyph.numberOfContours else ascent
         vmtx[new] = (font["head"].unitsPerEm, ascent - top)
     font.setGlyphOrder(glyf.glyphOrder)
+    reach_lines(font, [glyf[n] for n in renamed.values()])
     replaced = [cp for cp in LATIN if cp in lato_map]
     # The Macintosh byte table can name only the first 256 glyphs, so it
     # goes: every reader takes the Unicode table.

@@ -152,7 +152,9 @@ def tokens(s):
 
 
 SHORTEST_LAST_LINE = 3  # characters: a Latin last line shorter than this takes a word from the line above
-JA_WIDOW = 3  # characters: a Japanese last line this short, as "です。", is a widow whenever the lines can balance
+# characters: a Japanese last line this short, as "です。", is a widow
+# whenever the lines can balance
+JA_WIDOW = 3
 PHRASE_END = set("、。！？!?,.")
 CLOSING_BRACKETS = set("」』）)")
 PARTICLES = set("はがをにでとのへもて")  # a word often ends on one of these before the next begins
@@ -163,7 +165,7 @@ PARTICLES = set("はがをにでとのへもて")  # a word often ends on one of
 # place, and a paragraph takes one more line rather than split a word.
 LINE_COST = 50
 SLACK_COST = 100
-WIDOW_COST = 50  # a Japanese last line of JA_WIDOW characters or fewer: worse than a joined phrase, not a split word
+WIDOW_COST = 50  # a last line of JA_WIDOW characters or fewer: worse than a joined phrase, not a split word
 WORD_SPLIT_COST = 60  # between a kanji and its kana ending (遊|ぶ), or inside a compound (受け|渡し)
 WORD_JOIN_COST = 30  # between words that read as one phrase (のない|安全, 一切|の)
 
@@ -176,8 +178,8 @@ def good_break_before(prev, unit):
     """Whether a line may well end between two units: after a comma, a full
     stop, a space or a closing bracket, before an opening bracket, or after
     a particle where the next word (kanji, katakana or Latin) begins."""
-    return (prev[-1] in PHRASE_END or prev[-1] == " " or prev[-1] in CLOSING_BRACKETS or unit[0] in NO_LINE_END
-            or (prev[-1] in PARTICLES and not hiragana(unit[0])))
+    return (prev[-1] in PHRASE_END or prev[-1] == " " or prev[-1] in CLOSING_BRACKETS
+            or unit[0] in NO_LINE_END or (prev[-1] in PARTICLES and not hiragana(unit[0])))
 
 
 def break_cost(units, i):
