@@ -6,6 +6,7 @@
 
 #include "desktop/focus_move.h"
 #include "desktop/focus_ring.h"
+#include "desktop/result_saving.h"
 #include "desktop/tilt_gauge.h"
 #include "desktop/tilt_input.h"
 #include "engine/scene/director.h"
@@ -147,6 +148,9 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_F4:
       if (!repeat) host_.setSwayOn(!host_.swayOn());
+      break;
+    case SDLK_F6:
+      if (!repeat) saveShownResult(host_.hooks());
       break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
