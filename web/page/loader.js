@@ -5,6 +5,7 @@ import { ASSETS_DIR, DATA_DIR, SETTINGS_FILE, hostCallbacks } from './program.js
 import { bindModule, elements, run } from './run.js';
 import { measureFrame } from './screen.js';
 import { followTextField } from './typing.js';
+import { followResult } from './share.js';
 import { fail, holdGameLock } from './lifecycle.js';
 import { keepFetched, offerToServiceWorker } from './offline.js';
 import * as persistence from './persistence.js';
@@ -179,6 +180,7 @@ export async function load() {
       textField: followTextField,
       // A buzz where the browser has one; the game asks only with its sound on.
       vibrate: (milliseconds) => { if (navigator.vibrate) navigator.vibrate(milliseconds); },
+      resultShown: followResult,
     }),
   };
   const initialized = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
