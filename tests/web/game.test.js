@@ -162,7 +162,9 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
   });
 });
 
-test('a burst buzzes the phone where it can, and not with the sound off', async (t) => {
+// A burst and a completed mission each buzz the phone, each its own
+// length; with the sound off neither does.
+test('a burst and a completed mission buzz the phone where it can, and not with the sound off', async (t) => {
   const server = await s.serveSite();
   const browser = await s.launchBrowser();
   t.after(async () => {
@@ -183,8 +185,27 @@ test('a burst buzzes the phone where it can, and not with the sound off', async 
     };
     return walk(s.layerOf(sceneDump), []).join('/');
   };
-  for (const [sound, buzzes] of [['on', [200]], ['off', []]]) {
-    const game = await s.openGame(browser, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
+  const events = {
+    burst: {
+      shows: '04play_failed.png',
+      buzz: 200,
+      cause: async (game) => {
+        await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
+        await s.command(game, 'wait 1.5');
+      },
+    },
+    completed: {
+      shows: '04play_completed.png',
+      buzz: 60,
+      cause: (game) => s.commands(game, 'wait 0.5\ntap mainMenu/#0\nwait 0.2'),
+    },
+  };
+  for (const [event, sound] of [['burst', 'on'], ['burst', 'off'], ['completed', 'on'], ['completed', 'off']]) {
+    const what = `${event}, sound ${sound}`;
+    // A context of its own: the last case's sound setting stays there.
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close().catch(() => {}));
+    const game = await s.openGame(context, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
     t.after(() => game.close().catch(() => {}));
     // Headless chromium has no vibrator: the page's buzzes are counted.
     await game.evaluate(() => {
@@ -200,11 +221,10 @@ test('a burst buzzes the phone where it can, and not with the sound off', async 
       assert.equal((await s.store(game)).KEY_SOUND_ON_FLAG, false, 'the sound is off');
     }
     await s.commands(game, `${toPlay}${TO_PLAY}`);
-    await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
-    await s.command(game, 'wait 1.5');
+    await events[event].cause(game);
     const frames = shownFrames(s.findNode(await s.dump(game), 'playAreaSprt'));
-    assert.ok(frames.includes('04play_failed.png'), `sound ${sound}: burst`);
-    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), buzzes, `sound ${sound}`);
+    assert.ok(frames.includes(events[event].shows), `${what}: shown`);
+    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), sound === 'on' ? [events[event].buzz] : [], what);
     await game.close();
   }
 });
