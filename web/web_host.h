@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "web/asset_wait.h"
 #include "web/gated_audio_backend.h"
+#include "web/level_overlay.h"
 #include "web/web_tilt.h"
 
 namespace web {
@@ -55,6 +56,8 @@ class WebHost : public host::AutomationHost {
   GatedAudioBackend& audio() { return *audio_; }
   AssetWait& assets() { return assets_; }
   WebTilt& tilt() { return tilt_; }
+  // The bubble level the keys or the drag show; null before open().
+  const LevelOverlay* level() const { return level_.get(); }
   // A devicemotion sample (m/s²).
   void motion(double x, double y, double z);
   // A point of the frame in pixels (top-left origin) in design units.
@@ -66,6 +69,7 @@ class WebHost : public host::AutomationHost {
   GatedAudioBackend* audio_ = nullptr;  // owned by the services
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
+  std::unique_ptr<LevelOverlay> level_;  // draws into renderer_
   bool sdlStarted_ = false;
   WebTilt tilt_;
   AssetWait assets_;
