@@ -20,7 +20,8 @@ class LevelOverlay final : public engine::Renderer {
   // The state after a page frame of dt seconds: where the ball rolls, if it
   // does (listening: the game takes tilt now), and what the page's controls gave.
   void update(const host::AppHooks& hooks, bool listening, const WebTilt& tilt, double dt);
-  const host::TiltGauge& gauge() const { return gauge_; }
+  // The canvas's own renderer, which the scene draws through this one.
+  engine::SdlRenderer& canvas() { return canvas_; }
 
   void beginFrame() override { canvas_.beginFrame(); }
   void prepare(engine::Texture& texture) override { canvas_.prepare(texture); }

@@ -56,8 +56,6 @@ class WebHost : public host::AutomationHost {
   GatedAudioBackend& audio() { return *audio_; }
   AssetWait& assets() { return assets_; }
   WebTilt& tilt() { return tilt_; }
-  // The bubble level the keys or the drag show; null before open().
-  const LevelOverlay* level() const { return level_.get(); }
   // A devicemotion sample (m/s²).
   void motion(double x, double y, double z);
   // A point of the frame in pixels (top-left origin) in design units.
