@@ -95,6 +95,7 @@ test('on the result screen the share button shares the picture, or downloads it 
     await s.command(page, 'wait 1');
     assert.equal(await shareBox(page), null, `${what}: no share button before the result`);
     await s.commands(page, TO_RESULT);
+    await page.waitForFunction(() => !document.getElementById('share').hidden, { timeout: 10000 });
     const box = await shareBox(page);
     assert.ok(box, `${what}: the share button is shown on the result screen`);
     assert.equal(box.label, c.label, what);

@@ -5,7 +5,6 @@ import { ASSETS_DIR, DATA_DIR, SETTINGS_FILE, hostCallbacks } from './program.js
 import { bindModule, elements, run } from './run.js';
 import { measureFrame } from './screen.js';
 import { followTextField } from './typing.js';
-import { followResult } from './share.js';
 import { fail, holdGameLock } from './lifecycle.js';
 import { keepFetched, offerToServiceWorker } from './offline.js';
 import * as persistence from './persistence.js';
@@ -149,6 +148,7 @@ function installPictures(ratio, part, onBytes) {
 // the first screen's pictures (of the set the page expects) follow it, and
 // the game starts once they are in too (firstScreen).
 let firstScreen = null;
+let resultButton = null;  // the shown result screen's main button, in frame pixels
 export async function load() {
   manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
   // The program is the largest file: it leaves as soon as files.json names it.
@@ -181,7 +181,12 @@ export async function load() {
       textField: followTextField,
       // A buzz where the browser has one; the game asks only with its sound on.
       vibrate: (milliseconds) => { if (navigator.vibrate) navigator.vibrate(milliseconds); },
-      resultShown: followResult,
+      // Sharing is fetched only once a result shows (the first screens do
+      // not need it); the box it gets is the latest, whichever call's import ends first.
+      resultShown: (shown, x, y, width, height) => {
+        resultButton = shown ? { x, y, width, height } : null;
+        import('./share.js').then((share) => share.followResult(resultButton));
+      },
     }),
   };
   const initialized = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });

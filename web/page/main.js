@@ -12,7 +12,7 @@
 //   lifecycle.js  the one tab, start, frames, hidden and shown, back, end
 //   persistence.js the settings file in IndexedDB
 //   offline.js    the service worker;  install.js  the install offer
-//   share.js      sharing a result's picture
+//   share.js      sharing a result's picture (loaded when a result shows)
 //   automation.js window.tindrakel, the tests' and QA's bridge
 import { language, text } from './address.js';
 import { elements } from './run.js';
@@ -25,7 +25,6 @@ import { fail, followPause, listenForLifeCycle, offerStart } from './lifecycle.j
 import { registerServiceWorker } from './offline.js';
 import { automation } from './automation.js';
 import { listenForInstallOffer } from './install.js';
-import { listenForShare } from './share.js';
 
 document.documentElement.lang = language;
 elements.coverText.textContent = text.loading;
@@ -38,7 +37,6 @@ listenForTyping();
 listenForMotion();
 listenForLifeCycle();
 listenForInstallOffer();
-listenForShare();
 followResizes(followPause);
 followPause();
 registerServiceWorker();

@@ -3,7 +3,6 @@
 import { headless, params } from './address.js';
 import { elements, run } from './run.js';
 import { placeTyping } from './typing.js';
-import { placeShare } from './share.js';
 
 const { canvas } = elements;
 
@@ -56,7 +55,6 @@ export function layout() {
   canvas.style.left = `${area.left + (area.width - width) / 2}px`;
   canvas.style.top = `${area.top + (area.height - height) / 2}px`;
   placeTyping();
-  placeShare();
 }
 
 let fullscreenWanted = false;

@@ -1,7 +1,8 @@
 // Sharing a result: while the result screen is up, a button beside its main
 // button shares the result's picture (made by the program, the same card the
 // desktop saves) through the system's share sheet where the browser can
-// share files, else downloads it.
+// share files, else downloads it. The page loads this module when the first
+// result shows.
 import { text } from './address.js';
 import { RESULT_PICTURE } from './program.js';
 import { elements, run } from './run.js';
@@ -12,15 +13,15 @@ const GAP_CSS_PX = 8;
 const FILE_NAME = 'tindrakel-result.png';
 let beside = null;  // the result screen's main button, in frame pixels
 
-// The program's callback: the result screen came (with its button's box) or went.
-export function followResult(shown, x, y, width, height) {
-  beside = shown ? { x, y, width, height } : null;
+// The result screen came, with its main button's box, or went (null).
+export function followResult(box) {
+  beside = box;
   placeShare();
 }
 
 // To the right of the main button, inside the canvas (so inside the safe
 // area); hidden while the button is outside it (the screen sliding in).
-export function placeShare() {
+function placeShare() {
   if (!beside || !run.frame) {
     share.hidden = true;
     return;
@@ -71,8 +72,8 @@ async function shareResult() {
   download(file);
 }
 
-export function listenForShare() {
-  share.textContent = text.share;
-  share.setAttribute('aria-label', text.shareLabel);
-  share.addEventListener('click', shareResult);
-}
+share.textContent = text.share;
+share.setAttribute('aria-label', text.shareLabel);
+share.addEventListener('click', shareResult);
+// After the canvas's own layout (screen.js listened first).
+window.addEventListener('resize', placeShare);
