@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "desktop/focus_ring.h"
-#include "desktop/tilt_gauge.h"
 #include "engine/platform/device.h"
 #include "engine/scene/director.h"
 #include "game/app/constants.h"
 #include "host/controls.h"
+#include "host/tilt_gauge.h"
 
 namespace desktop {
 namespace {

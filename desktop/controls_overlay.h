@@ -17,8 +17,11 @@
 #include "engine/core/ref_ptr.h"
 #include "engine/scene/label.h"
 
-namespace desktop {
+namespace host {
 class TiltGauge;
+}
+
+namespace desktop {
 
 // Over the picture the strip stays this long after it is shown, then fades.
 inline constexpr double kStripInPictureSeconds = 6;
@@ -37,7 +40,7 @@ class ControlsOverlay final : public engine::Renderer {
   // Where the last frame drew the strip (shown or not).
   StripPlace::Where lastPlace() const { return place_.where; }
   // The gauge drawn into each frame, or none; it outlives its frames.
-  void setGauge(const TiltGauge* gauge) { gauge_ = gauge; }
+  void setGauge(const host::TiltGauge* gauge) { gauge_ = gauge; }
   // The button to ring (design units), or none; `seconds` paces its breath.
   void setFocus(std::optional<engine::Rect> box, double seconds) {
     focus_ = box;
@@ -68,7 +71,7 @@ class ControlsOverlay final : public engine::Renderer {
   StripPlace place_;
   bool shown_ = false;
   Uint32 shownAt_ = 0;
-  const TiltGauge* gauge_ = nullptr;
+  const host::TiltGauge* gauge_ = nullptr;
   std::optional<engine::Rect> focus_;
   double focusSeconds_ = 0;
 };

@@ -6,11 +6,12 @@
 
 #include "desktop/focus_move.h"
 #include "desktop/focus_ring.h"
-#include "desktop/tilt_gauge.h"
+#include "desktop/result_saving.h"
 #include "desktop/tilt_input.h"
 #include "engine/scene/director.h"
 #include "engine/ui/text_field.h"
 #include "host/head_count_key.h"
+#include "host/tilt_gauge.h"
 
 namespace desktop {
 namespace {
@@ -67,7 +68,7 @@ class WindowLoop final : private host::TiltSampler {
   DesktopHost& host_;
   host::HostInput& input_;
   TiltInput tilt_;
-  TiltGauge gauge_;
+  host::TiltGauge gauge_;
   SDL_FRect playArea_{};
   bool altReturn_ = false;
   engine::TextField* typingInto_ = nullptr;
@@ -147,6 +148,9 @@ void WindowLoop::handleKeyDown(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_F4:
       if (!repeat) host_.setSwayOn(!host_.swayOn());
+      break;
+    case SDLK_F6:
+      if (!repeat) saveShownResult(host_.hooks());
       break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -339,7 +343,7 @@ void WindowLoop::followTextField() {
 // The gauge shows the last frame's lean while the ball rolls: the
 // controls' and the sway's together, as the game felt it.
 void WindowLoop::updateGauge(double dt) {
-  TiltGauge::Frame frame;
+  host::TiltGauge::Frame frame;
   if (host_.listensForTilt()) frame.playArea = host_.hooks().playArea();
   frame.reading = tilt_.lastReading();
   const host::Tilt2 sway = host_.swayLean();

@@ -6,6 +6,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/platform/application.h"
+#include "host/result_picture.h"
 #include "host/sway.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ class AppHooks {
   // The buttons the keys move the focus between (Tab, and the arrows where
   // nothing tilts), in their order; none: the keys move no focus.
   virtual std::vector<engine::Node*> buttons() const { return {}; }
+  // The game the shown result screen sums up; none on any other screen.
+  virtual std::optional<ResultCard> shownResult() const { return std::nullopt; }
   // After the engine dropped its scenes: destroy the application.
   virtual void end() = 0;
 };

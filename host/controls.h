@@ -29,6 +29,8 @@ inline constexpr Control kControls[] = {
      "Right button or F3: tilt with the mouse", "右ボタンかF3: マウスでかたむける"},
     {"F4", "the hand-over's sway of the phone on or off (kept for the next run)", "F4: sway on or off",
      "F4: ゆれ オン・オフ"},
+    {"F6", "on the result screen, saves the result as a picture in the pictures folder",
+     "F6: save the result as a picture", "F6: 結果を画像で保存"},
     {"left button", "a finger", "Click: tap", "クリック: タップ"},
     {"mouse wheel", "scrolls the list under the pointer", "Wheel: scroll", "ホイール: スクロール"},
     {"Return",

@@ -11,17 +11,16 @@
 namespace host {
 namespace {
 
-bool failed(const std::string& path, int error, std::string& reason) {
+// 0 when written, else the failed step's errno.
+int failed(const std::string& path, int error, std::string& reason) {
   reason = "cannot write " + echoed(path) + ": " + std::strerror(error);
-  return false;
+  return error;
 }
-
-}  // namespace
 
 // Plain system calls rather than stdio: each call's own errno is the reason,
 // and the buffered bytes stdio would write at fclose cannot fail unseen.
-bool writeFile(const std::string& path, std::string_view bytes, std::string& reason) {
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+int writeOpened(const std::string& path, int flags, std::string_view bytes, std::string& reason) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
   if (file < 0) return failed(path, errno, reason);
   while (!bytes.empty()) {
     const ssize_t written = ::write(file, bytes.data(), bytes.size());
@@ -35,7 +34,19 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string& rea
   }
   // close() reports what a file system kept back until the end (NFS, quotas).
   if (::close(file) != 0) return failed(path, errno, reason);
-  return true;
+  return 0;
+}
+
+}  // namespace
+
+bool writeFile(const std::string& path, std::string_view bytes, std::string& reason) {
+  return writeOpened(path, O_TRUNC, bytes, reason) == 0;
+}
+
+NewFile writeNewFile(const std::string& path, std::string_view bytes, std::string& reason) {
+  const int error = writeOpened(path, O_EXCL, bytes, reason);
+  if (error == EEXIST) return NewFile::Taken;
+  return error == 0 ? NewFile::Written : NewFile::Failed;
 }
 
 }  // namespace host

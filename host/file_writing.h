@@ -10,4 +10,8 @@ namespace host {
 // Replaces the file with these bytes; false with the reason.
 bool writeFile(const std::string& path, std::string_view bytes, std::string& reason);
 
+// A file that must not exist yet: never replaces one (Taken), else as above.
+enum class NewFile { Written, Taken, Failed };
+NewFile writeNewFile(const std::string& path, std::string_view bytes, std::string& reason);
+
 }  // namespace host

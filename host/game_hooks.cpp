@@ -64,6 +64,12 @@ std::optional<SwayChallenge> GameHooks::swayChallenge() const {
   return SwayChallenge{played->level, played->goBy, played->number};
 }
 
+std::optional<ResultCard> GameHooks::shownResult() const {
+  std::optional<tindrakel::ShownResult> shown = tindrakel::shownResultOf(shownLayer());
+  if (!shown) return std::nullopt;
+  return ResultCard{shown->team, shown->players, std::move(shown->missions), shown->timeLeft, shown->score};
+}
+
 void GameHooks::end() {
   if (!app_) return;
   app_.reset();

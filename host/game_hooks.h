@@ -30,6 +30,7 @@ class GameHooks : public AppHooks {
   engine::Node* primaryButton() const override;
   bool dialogShown() const override;
   std::vector<engine::Node*> buttons() const override;
+  std::optional<ResultCard> shownResult() const override;
   void end() override;
 
  private:

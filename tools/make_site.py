@@ -32,6 +32,11 @@ picture comes with its .plist), fetched before the game starts; "rest"
 follow, in the order the program gives. The service worker (sw.js) gets
 the version and the shell written into it.
 
+With --screenshots, the PNGs of that folder (tools/site_screenshots.sh takes
+them from the real game) go into screenshots/ under hashed names, and the
+manifest lists each with its size, as a narrow (phone) form factor, labelled
+after its file name ("2-the-team.png": "The team").
+
 Files that compress get a .gz twin beside them, which tools/web_serve.py
 sends to browsers that accept gzip, as a static host's own compression would.
 """
@@ -53,6 +58,7 @@ FONT = "rounded-x-mplus-1m-medium.ttf"
 # The service worker is written from its template; the others are copied.
 WORKER = "sw.js"
 MIRROR = "program.js"
+MANIFEST = "manifest.webmanifest"
 PROGRAM_SCRIPT = "tindrakel.js"
 PROGRAM_WASM = "tindrakel.wasm"
 # Hex digits of a content hash in a file's name (tools/web_serve.py marks
@@ -122,6 +128,34 @@ def shrink_png(data):
         return smaller if len(smaller) < len(data) else data
 
 
+def png_size(data):
+    """A PNG's width and height, from its header; exits on anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        sys.exit("make_site: a screenshot that is no PNG")
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def add_screenshots(out, folder):
+    """The folder's screenshots put into the site and listed in its manifest."""
+    shots = []
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".png")):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = shrink_png(f.read())
+        width, height = png_size(data)
+        words = name[:-len(".png")].lstrip("0123456789").lstrip("-").replace("-", " ")
+        shots.append({"src": put_hashed(out, "screenshots", name, data), "sizes": "%dx%d" % (width, height),
+                      "type": "image/png", "form_factor": "narrow", "label": words[:1].upper() + words[1:]})
+    if not shots:
+        sys.exit("make_site: no screenshots in %s" % folder)
+    path = os.path.join(out, MANIFEST)
+    with open(path, encoding="utf-8") as f:
+        manifest = json.load(f)
+    manifest["screenshots"] = shots
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
 def put_hashed(out, folder, name, data):
     """Writes data into the site under name with its content's hash before
     the last extension (title_sprites.png: title_sprites.0123456789ab.png),
@@ -162,6 +196,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--text-sources", nargs="+", required=True,
                     help="folders whose C++ sources hold every text the game shows")
+    ap.add_argument("--screenshots", help="a folder of the game's screenshots for the manifest")
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
@@ -173,6 +208,8 @@ def main():
     subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_page_interface.py"),
                     "--interface", args.interface, "--out", os.path.join(out, MIRROR)], check=True)
     page_files.append(MIRROR)
+    if args.screenshots:
+        add_screenshots(out, args.screenshots)
     program = {}
     for name in (PROGRAM_SCRIPT, PROGRAM_WASM):
         with open(os.path.join(args.program, name), "rb") as f:

@@ -7,7 +7,9 @@
 #   tools/web.sh               set up, build, serve
 #   tools/web.sh --build-only  set up and build
 #
-# Environment: TK_WEB_PORT (default 8080), TK_WEB_JOBS (default 8).
+# Environment: TK_WEB_PORT (default 8080), TK_WEB_JOBS (default 8),
+# TK_DESKTOP_BUILD (default build: the desktop build whose program takes the
+# manifest's screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +23,17 @@ esac
 ./tools/setup.sh
 libs=$(./tools/web_setup.sh)
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
-emcmake cmake --preset web -DTK_WEB_LIBS="$libs" >/dev/null
+# The manifest's screenshots come from the real game, where the desktop
+# program is built (tools/test.sh builds it before the web).
+desktop="${TK_DESKTOP_BUILD:-build}/desktop/tindrakel"
+shots=""
+if [ -x "$desktop" ]; then
+  shots="$PWD/build-web/screenshots"
+  ./tools/site_screenshots.sh "$desktop" "$shots"
+else
+  echo "web: no desktop program at $desktop: the site's manifest gets no screenshots" >&2
+fi
+emcmake cmake --preset web -DTK_WEB_LIBS="$libs" -DTK_SITE_SCREENSHOTS="$shots" >/dev/null
 cmake --build --preset web -j "${TK_WEB_JOBS:-8}"
 echo "web: the site is in build-web/site/"
 [ "$build_only" -eq 1 ] && exit 0

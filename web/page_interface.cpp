@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "game/app/screen_pictures.h"
 #include "game/app/screen_setup.h"
 #include "host/automation.h"
+#include "host/file_writing.h"
 #include "host/game_hooks.h"
 #include "host/options.h"
+#include "host/result_picture.h"
 #include "web/motion_reading.h"
 #include "web/web_automation.h"
 #include "web/web_host.h"
@@ -46,7 +49,25 @@ EM_JS(void, tk_page_store_flushed, (const char* path),
 // The phone buzzes where the browser can (navigator.vibrate).
 EM_JS(void, tk_page_vibrate, (int milliseconds), { Module.tindrakelHost.vibrate(milliseconds); });
 
+// The result screen came or went: the page shows its share button while it
+// is up, beside the screen's main button (its box in frame pixels).
+EM_JS(void, tk_page_result_shown, (int shown, double x, double y, double width, double height),
+      { Module.tindrakelHost.resultShown(shown, x, y, width, height); });
+
 namespace {
+
+// A node's box in frame pixels, top-left first.
+struct FrameBox {
+  double x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const FrameBox&) const = default;
+};
+FrameBox frameBoxOf(const engine::Node& node) {
+  const engine::View& view = engine::Director::shared().getView();
+  const engine::Size& size = node.getContentSize();
+  const engine::Vec2 topLeft = view.convertDesignPointToFrame(node.convertToWorldSpace({0, size.height}));
+  const engine::Vec2 bottomRight = view.convertDesignPointToFrame(node.convertToWorldSpace({size.width, 0}));
+  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
 
 struct Session {
   Session(const host::Options& options, web::MotionReading::Convention motion)
@@ -66,12 +87,20 @@ struct Session {
       tk_page_text_field(0, 0, 0, 0, 0, "");
       return;
     }
-    const engine::View& view = engine::Director::shared().getView();
-    const engine::Size& size = field->getContentSize();
-    engine::Vec2 topLeft = view.convertDesignPointToFrame(field->convertToWorldSpace({0, size.height}));
-    engine::Vec2 bottomRight = view.convertDesignPointToFrame(field->convertToWorldSpace({size.width, 0}));
-    tk_page_text_field(1, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
-                       field->getText().c_str());
+    const FrameBox box = frameBoxOf(*field);
+    tk_page_text_field(1, box.x, box.y, box.width, box.height, field->getText().c_str());
+  }
+
+  // Told when the result screen comes with its button, whenever that
+  // button moves (the screen slides in), and when it goes.
+  std::optional<FrameBox> resultButton;
+  void followResult() {
+    const engine::Node* button = game.shownResult() ? game.primaryButton() : nullptr;
+    const std::optional<FrameBox> now = button ? std::optional(frameBoxOf(*button)) : std::nullopt;
+    if (now == resultButton) return;
+    resultButton = now;
+    const FrameBox box = now.value_or(FrameBox{});
+    tk_page_result_shown(now ? 1 : 0, box.x, box.y, box.width, box.height);
   }
 };
 
@@ -139,6 +168,7 @@ EMSCRIPTEN_KEEPALIVE int tk_frame(double dt) {
   if (!session) return 0;
   session->host.runPageFrame(static_cast<float>(dt));
   session->followTextField();
+  session->followResult();
   return session->host.endRequested() ? 0 : 1;
 }
 
@@ -273,7 +303,21 @@ TK_PAGE_WAITS EMSCRIPTEN_KEEPALIVE char* tk_command(const char* line) {
   web::CommandLine read = web::readCommandLine(session->host, line);
   std::string answer = read.answered ? read.answer : web::answerOf(session->automation.run(read.command));
   session->followTextField();
+  session->followResult();
   return copyForPage(answer);
+}
+
+// The shown result's picture written to kResultPicture; 1 when written,
+// else 0 with a log line (another screen, no font, a failed write).
+EMSCRIPTEN_KEEPALIVE int tk_result_picture() {
+  std::string png, reason;
+  if (!session || !host::shownResultPicture(session->game, png, reason) ||
+      !host::writeFile(web::kResultPicture, png, reason)) {
+    engine::logf("Cannot make the result picture: %s",
+                 reason.empty() ? "the game is not running" : reason.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 // 1 once the game has ended the app (or never started).

@@ -25,6 +25,8 @@ inline constexpr const char* kSettingsFile = "/data/settings.sqlite3";
 // The program's writable folder and where the page puts the assets.
 inline constexpr const char* kDataDir = "/data";
 inline constexpr const char* kAssetsDir = "/assets";
+// Where the program writes the shown result's picture for the page to share.
+inline constexpr const char* kResultPicture = "/tmp/tindrakel-result.png";
 
 }  // namespace web
 
@@ -50,6 +52,7 @@ void tk_visibility(int hidden);
 void tk_unlock_audio();
 void tk_touch_target(double framePixels);
 TK_PAGE_WAITS char* tk_command(const char* line);
+int tk_result_picture();
 int tk_ended();
 void tk_end();
 
@@ -57,5 +60,6 @@ void tk_end();
 void tk_page_store_flushed(const char* path);
 void tk_page_text_field(int active, double x, double y, double width, double height, const char* text);
 void tk_page_vibrate(int milliseconds);
+void tk_page_result_shown(int shown, double x, double y, double width, double height);
 
 }  // extern "C"

@@ -23,6 +23,7 @@ WebHost::WebHost(const host::Options& options, host::AppHooks& hooks, MotionRead
 WebHost::~WebHost() {
   // The pictures go while the renderer holding their uploads still exists.
   lifecycle_.end();
+  level_.reset();
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
@@ -76,7 +77,8 @@ bool WebHost::open() {
   // Plain HTTP only for a QA server named in the address (?version-url=).
   if (options_.versionUrl.starts_with("http://")) http.setAllowPlainHttp(true);
 
-  director.setRenderer(renderer_.get());
+  level_ = std::make_unique<LevelOverlay>(*renderer_);
+  director.setRenderer(level_.get());
   lifecycle_.setScreen(renderer_.get());
   if (!lifecycle_.start()) {
     engine::log("WebHost: the game did not start (see the lines above)");
@@ -108,6 +110,7 @@ void WebHost::runFrame(float dt, const engine::Acceleration& reading) {
 
 void WebHost::runPageFrame(float dt) {
   tilt_.advance(dt);
+  level_->update(lifecycle_.app(), lifecycle_.listensForTilt(), tilt_, dt);
   host::SteadyTilt steady(tilt_.sample());
   lifecycle_.runFrame(dt, steady);
   lifecycle_.frameShown();

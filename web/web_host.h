@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "web/asset_wait.h"
 #include "web/gated_audio_backend.h"
+#include "web/level_overlay.h"
 #include "web/web_tilt.h"
 
 namespace web {
@@ -66,6 +67,7 @@ class WebHost : public host::AutomationHost {
   GatedAudioBackend* audio_ = nullptr;  // owned by the services
   SDL_Window* window_ = nullptr;
   std::unique_ptr<engine::SdlRenderer> renderer_;
+  std::unique_ptr<LevelOverlay> level_;  // draws into renderer_
   bool sdlStarted_ = false;
   WebTilt tilt_;
   AssetWait assets_;

@@ -27,6 +27,8 @@ class WebTilt {
 
   // The reading for the coming frame.
   engine::Acceleration sample() const;
+  // Whether keys or the drag give it (not the motion sensor, not the level phone).
+  bool controlled() const { return keyDirectionX_ != 0 || keyDirectionY_ != 0 || dragging_; }
 
   const MotionReading& motionReading() const { return motion_; }
 

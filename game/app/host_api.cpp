@@ -4,6 +4,7 @@
 #include "engine/ui/touch_rules.h"
 #include "game/app/scene_base.h"
 #include "game/net/load_new_version_from_xml_manager.h"
+#include "game/scenes/play/result_scene.h"
 #include "game/session/game_settings_manager.h"
 #include "game/widgets/alert_layer.h"
 
@@ -104,6 +105,11 @@ std::optional<PlayedMission> playedMissionOf(const engine::Node* layer) {
   if (!session || !playAreaOf(layer)) return std::nullopt;
   return PlayedMission{session->gameLevel, static_cast<int>(session->getGoByNum()),
                        session->getTotalGames() - session->getRestGames() + 1};
+}
+
+std::optional<ShownResult> shownResultOf(const engine::Node* layer) {
+  const auto* result = dynamic_cast<const ResultScene*>(layer);
+  return result ? result->shownResult() : std::nullopt;
 }
 
 }  // namespace tindrakel

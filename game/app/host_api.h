@@ -49,4 +49,16 @@ struct PlayedMission {
 };
 std::optional<PlayedMission> playedMissionOf(const engine::Node* layer);
 
+// What the result screen says of the game just played, in its own lines:
+// the team, the head-count, a line a mission, the time left and the score.
+// None on any other screen, and on a result whose table could not be read.
+struct ShownResult {
+  std::string team;
+  int players = 0;
+  std::vector<std::string> missions;
+  std::string timeLeft;
+  int32_t score = 0;
+};
+std::optional<ShownResult> shownResultOf(const engine::Node* layer);
+
 }  // namespace tindrakel

@@ -1,10 +1,14 @@
 // Return in the window presses the game's main button on each screen (the
 // real game, in a window on SDL's dummy video driver): agree, Play!, OK on
-// the set-up and on its one-button message box, next, OK on the briefing.
+// the set-up and on its one-button message box, next, OK on the briefing;
+// and F6, reached so, saving the result picture.
 #include "host/game_hooks.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +19,8 @@
 #include "host/node_dump.h"
 #include "tests/support/desktop/window_fixture.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace e2e {
 namespace {
@@ -153,6 +159,58 @@ TEST_F(ReturnKeyTest, DigitKeysChooseTheHeadCount) {
     pushKey(p.key);
     EXPECT_TRUE(runLoopUntil([&] { return chosen() == p.players; })) << "chose " << chosen();
   }
+}
+
+// F6 saves the shown result's picture in the pictures folder the user-dirs
+// file names: a real PNG, played to by Return alone (two players, one
+// mission). Elsewhere it saves nothing and says why; where the folder
+// cannot be made it says that, and the window plays on.
+TEST_F(ReturnKeyTest, F6SavesTheResultPictureInThePicturesFolder) {
+  const std::filesystem::path shots = root() / "home/Shots";
+  const std::filesystem::path userDirs = root() / "config/user-dirs.dirs";
+  std::filesystem::create_directories(userDirs.parent_path());
+  std::ofstream(userDirs) << "XDG_PICTURES_DIR=\"$HOME/Shots\"\n";
+  testing_support::ScopedEnvironment environment;
+  environment.set("HOME", (root() / "home").string());
+  environment.set("XDG_CONFIG_HOME", (root() / "config").string());
+  testing_support::LogCapture log;
+
+  ASSERT_TRUE(runLoopUntil([this] { return ready(); }));
+  pushKey(SDLK_F6);
+  runLoopFor(0.2);
+  EXPECT_TRUE(log.contains("F6 saves the result picture on the result screen only."));
+  EXPECT_FALSE(std::filesystem::exists(shots));
+
+  // Return alone, two players: I agree, Play!, OK, next, OK, then Done! and
+  // on to the result.
+  for (int press = 0; press < 12 && shownScene() != "resultScene"; ++press) {
+    if (shownScene() == "howmanyScene") pushKey(SDLK_2);
+    pushKey(SDLK_RETURN);
+    runLoopFor(0.6);
+    ASSERT_TRUE(runLoopUntil([this] { return ready(); }, 30)) << "on " << shownScene();
+  }
+  ASSERT_EQ(shownScene(), "resultScene");
+  ASSERT_TRUE(game->shownResult());
+  pushKey(SDLK_F6);
+  runLoopFor(0.2);
+  ASSERT_TRUE(std::filesystem::is_directory(shots));
+  std::vector<std::filesystem::path> saved(std::filesystem::directory_iterator(shots), {});
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(log.contains("Saved the result picture as " + saved.front().string()));
+  SDL_Surface* picture = IMG_Load(saved.front().c_str());
+  ASSERT_TRUE(picture) << IMG_GetError();
+  EXPECT_EQ(picture->w, 1080);
+  SDL_FreeSurface(picture);
+
+  // The folder named is under a plain file.
+  std::ofstream(root() / "home/file") << "in the way";
+  std::ofstream(userDirs) << "XDG_PICTURES_DIR=\"$HOME/file/Shots\"\n";
+  pushKey(SDLK_F6);
+  runLoopFor(0.2);
+  const std::string refused = "Cannot save the result picture: cannot make the folder " +
+                              (root() / "home/file/Shots").string() + ": Not a directory";
+  EXPECT_TRUE(log.contains(refused)) << "log:\n" << testing::PrintToString(log.lines());
+  EXPECT_EQ(shownScene(), "resultScene");
 }
 
 }  // namespace

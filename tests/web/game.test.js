@@ -162,7 +162,9 @@ test('a whole game, rolled by the motion sensor, kept across a reload and a kill
   });
 });
 
-test('a burst buzzes the phone where it can, and not with the sound off', async (t) => {
+// A burst and a completed mission each buzz the phone, each its own
+// length; with the sound off neither does.
+test('a burst and a completed mission buzz the phone where it can, and not with the sound off', async (t) => {
   const server = await s.serveSite();
   const browser = await s.launchBrowser();
   t.after(async () => {
@@ -183,8 +185,27 @@ test('a burst buzzes the phone where it can, and not with the sound off', async 
     };
     return walk(s.layerOf(sceneDump), []).join('/');
   };
-  for (const [sound, buzzes] of [['on', [200]], ['off', []]]) {
-    const game = await s.openGame(browser, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
+  const events = {
+    burst: {
+      shows: '04play_failed.png',
+      buzz: 200,
+      cause: async (game) => {
+        await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
+        await s.command(game, 'wait 1.5');
+      },
+    },
+    completed: {
+      shows: '04play_completed.png',
+      buzz: 60,
+      cause: (game) => s.commands(game, 'wait 0.5\ntap mainMenu/#0\nwait 0.2'),
+    },
+  };
+  for (const [event, sound] of [['burst', 'on'], ['burst', 'off'], ['completed', 'on'], ['completed', 'off']]) {
+    const what = `${event}, sound ${sound}`;
+    // A context of its own: the last case's sound setting stays there.
+    const context = await browser.createBrowserContext();
+    t.after(() => context.close().catch(() => {}));
+    const game = await s.openGame(context, server.url, { headless: 1, lang: 'en', seed: 5, sw: 0 });
     t.after(() => game.close().catch(() => {}));
     // Headless chromium has no vibrator: the page's buzzes are counted.
     await game.evaluate(() => {
@@ -200,12 +221,66 @@ test('a burst buzzes the phone where it can, and not with the sound off', async 
       assert.equal((await s.store(game)).KEY_SOUND_ON_FLAG, false, 'the sound is off');
     }
     await s.commands(game, `${toPlay}${TO_PLAY}`);
-    await s.emulateMotion(game, ...s.standardReading(Math.PI / 3, 0));
-    await s.command(game, 'wait 1.5');
+    await events[event].cause(game);
     const frames = shownFrames(s.findNode(await s.dump(game), 'playAreaSprt'));
-    assert.ok(frames.includes('04play_failed.png'), `sound ${sound}: burst`);
-    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), buzzes, `sound ${sound}`);
+    assert.ok(frames.includes(events[event].shows), `${what}: shown`);
+    assert.deepEqual(await game.evaluate(() => window.tkBuzzes), sound === 'on' ? [events[event].buzz] : [], what);
     await game.close();
+  }
+});
+
+// In a desktop browser the arrow keys tilt the phone, and the bubble level
+// under the play area's left corner shows it (its dot leans the key's way)
+// until a moment after the key is up; the motion sensor's tilt shows none.
+test('the bubble level shows the keys\' tilt, and not the motion sensor\'s', { timeout: 120000 }, async (t) => {
+  const server = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  // The level's disc on the page (host::TiltGauge: 40 design units across
+  // the middle, 4 in from the play area's left edge and 14 below it), and
+  // the blue of its dot there.
+  const levelDot = async (page, area, sceneDump) => {
+    const centre = await s.designToPage(page, sceneDump, area.worldX + 44, area.worldY - 54);
+    const edge = await s.designToPage(page, sceneDump, area.worldX + 44 + 40, area.worldY - 54);
+    const radius = edge.x - centre.x;
+    const shot = s.decodePng(await page.screenshot({
+      clip: { x: centre.x - radius, y: centre.y - radius, width: 2 * radius, height: 2 * radius } }));
+    let count = 0, sumX = 0;
+    for (let i = 0; i < shot.width * shot.height; i += 1) {
+      const [r, g, b] = shot.rgba.subarray(i * 4, i * 4 + 3);
+      if (Math.abs(r - 64) < 30 && Math.abs(g - 156) < 30 && Math.abs(b - 222) < 30) {
+        count += 1;
+        sumX += i % shot.width;
+      }
+    }
+    return { count, lean: count ? sumX / count / shot.width - 0.5 : 0 };
+  };
+  for (const by of ['keys', 'sensor']) {
+    const page = await s.openGame(browser, server.url, { autostart: 1, lang: 'en', seed: 5, sw: 0 },
+      { viewport: { width: 360, height: 640, deviceScaleFactor: 1 } });
+    t.after(() => page.close().catch(() => {}));
+    await s.commands(page, `${TO_SETUP}${TO_PLAY}`);
+    const sceneDump = await s.dump(page);
+    const area = s.findNode(sceneDump, 'playAreaSprt');
+    assert.equal((await levelDot(page, area, sceneDump)).count, 0, `${by}: no level before a tilt`);
+    if (by === 'keys') {
+      await page.keyboard.down('ArrowLeft');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const held = await levelDot(page, area, sceneDump);
+      await page.keyboard.up('ArrowLeft');
+      assert.ok(held.count > 50, `keys: the level's dot shows (${held.count} pixels)`);
+      assert.ok(held.lean < -0.05, `keys: the dot leans left (${held.lean.toFixed(2)} of the level's width)`);
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      assert.equal((await levelDot(page, area, sceneDump)).count, 0, 'keys: gone a moment after the key is up');
+    } else {
+      await s.emulateMotion(page, ...s.standardReading(0.15, 0));
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      assert.equal((await levelDot(page, area, sceneDump)).count, 0, 'sensor: no level');
+    }
+    await page.close();
   }
 });
 

@@ -108,3 +108,48 @@ test('a first visit fetches each file once, the offline copy included', { timeou
   assert.deepEqual(twice, [], `sent more than once: ${JSON.stringify(twice)}`);
   for (const path of everything) assert.equal(sent[`/${path}`], 1, path);
 });
+
+// The frame changes between loading and the tap (a window dragged to
+// another screen, a phone's zoom): the game starts with the other picture
+// set, and the later files of the one given up stop where they are, rather
+// than download to their end before the new set's start.
+test('a picture set given up for the other one stops downloading', { timeout: 120000 }, async (t) => {
+  const own = await s.serveSite();
+  const browser = await s.launchBrowser();
+  t.after(async () => {
+    await browser.close();
+    await own.stop();
+  });
+  const page = await browser.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  // A phone from the start: puppeteer reloads a page whose mobile or touch emulation changes.
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const query = { lang: 'en', sw: 0, 'hold-rest': 1, 'consent-status': 2, 'version-url': await s.localVersionUrl() };
+  await page.goto(`${own.url}?${new URLSearchParams(query)}`);
+  await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
+  const files = await page.evaluate(async () => (await (await fetch('files.json')).json()));
+  const later = (ratio) => files.pictures[ratio].rest.map((entry) => `/${entry.path}`);
+  const asked = (paths) => own.requests.filter((r) => paths.includes(r.path)).length;
+
+  // The 1x set's later files begin on a slow link; the game then starts at 2x.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 100, downloadThroughput: 100 * 1024, uploadThroughput: -1 });
+  await page.evaluate(() => window.tindrakel.releaseRest());
+  await page.waitForFunction(() => !document.getElementById('streaming').hidden, { timeout: 10000 });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  await page.tap('#play');
+  await s.waitStarted(page);
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+  await page.waitForFunction(() => document.getElementById('streaming').hidden, { polling: 200, timeout: 60000 });
+  assert.equal(asked(later('2')), later('2').length, 'the 2x set came whole');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const given = asked(later('1'));
+  assert.ok(given < later('1').length, `${given} of the 1x set's ${later('1').length} later files were asked for`);
+  assert.deepEqual(page.lines.filter((line) => /Cannot keep|error/i.test(line)), [], 'no error said');
+});

@@ -1,7 +1,8 @@
 // The page around the game in Debian's chromium: offline through the
 // service worker, the page's visibility and the back gesture, a real touch
 // drag, the first screen's pictures, two tabs, the version check across
-// origins, sound after the first tap, and the frame against the desktop's.
+// origins, sound after the first tap, the frame against the desktop's, and
+// the manifest's screenshots.
 'use strict';
 
 const test = require('node:test');
@@ -233,6 +234,45 @@ test('the manifest names the app and its language, and iOS gets an opaque icon',
   let transparent = 0;
   for (let i = 3; i < icon.rgba.length; i += 4) if (icon.rgba[i] < 255) transparent += 1;
   assert.equal(transparent, 0, `${href}: every pixel opaque`);
+});
+
+// The store listing's screenshots are the real game's, which the site's
+// build takes with the desktop program: each served, a PNG the browser
+// decodes to the size the manifest states, at a phone's shape, and a
+// picture of the game rather than a blank.
+test('the manifest lists screenshots of the game, real PNGs of the stated size', { timeout: 60000 }, async (t) => {
+  const page = await browser.newPage();
+  t.after(() => page.close().catch(() => {}));
+  await page.goto(`${server.url}manifest.webmanifest`);
+  const shots = await page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    return Promise.all((manifest.screenshots || []).map(async (shot) => {
+      const response = await fetch(shot.src);
+      const bytes = new Uint8Array(await response.clone().arrayBuffer());
+      const picture = await createImageBitmap(await response.blob());
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      const { data } = context.getImageData(0, 0, picture.width, picture.height);
+      const colours = new Set();
+      for (let i = 0; i < data.length; i += 4 * 997) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return { ...shot, status: response.status, signature: Array.from(bytes.slice(0, 8)),
+        decoded: `${picture.width}x${picture.height}`, colours: colours.size };
+    }));
+  });
+  assert.ok(shots.length >= 3, `${shots.length} screenshots (is the desktop program built? tools/web.sh takes them with it)`);
+  for (const shot of shots) {
+    assert.equal(shot.status, 200, shot.src);
+    assert.deepEqual(shot.signature, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], `${shot.src}: a PNG`);
+    assert.equal(shot.type, 'image/png', shot.src);
+    assert.equal(shot.decoded, shot.sizes, `${shot.src}: the size stated`);
+    assert.equal(shot.form_factor, 'narrow', shot.src);
+    const [width, height] = shot.sizes.split('x').map(Number);
+    assert.ok(height / width >= 16 / 9 - 0.01, `${shot.src}: a phone's shape`);
+    assert.ok(shot.label, `${shot.src}: labelled`);
+    assert.ok(shot.colours > 20, `${shot.src}: ${shot.colours} colours, a picture of the game`);
+  }
+  assert.ok(shots.some((shot) => /result/.test(shot.src)), 'the result among them');
 });
 
 test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {

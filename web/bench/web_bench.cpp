@@ -16,6 +16,7 @@
 #include "bench/support/figures.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/scene/director.h"
+#include "web/level_overlay.h"
 #include "web/page_interface.h"
 
 namespace {
@@ -41,7 +42,9 @@ extern "C" {
 // scene: seconds per frame (median of `rounds` rounds of `calls` frames).
 EMSCRIPTEN_KEEPALIVE const char* tk_bench_draw(int calls, int rounds) {
   engine::Director& director = engine::Director::shared();
-  auto* renderer = static_cast<engine::SdlRenderer*>(director.getRenderer());
+  // The scene draws through the page's bubble level into the canvas's renderer.
+  auto* level = dynamic_cast<web::LevelOverlay*>(director.getRenderer());
+  engine::SdlRenderer* renderer = level ? &level->canvas() : nullptr;
   if (!kCountingSdl || !renderer) return "{}";
   SDL_Renderer* sdl = renderer->sdlRenderer();
   SDL_Texture* engineTarget = SDL_GetRenderTarget(sdl);

@@ -30,6 +30,9 @@ const TEXTS = {
     failed: 'The game could not be loaded. Check the connection, then reload the page.',
     upright: 'Turn your phone upright to play.',
     install: 'Add to home screen',
+    share: 'Share',
+    shareLabel: 'Share the result as a picture',
+    shareText: 'Our Tindrakel result',
   },
   ja: {
     loading: '読み込み中…',
@@ -40,6 +43,9 @@ const TEXTS = {
     failed: 'ゲームを読み込めませんでした。接続を確かめてから、ページを再読み込みしてください。',
     upright: 'スマートフォンを縦にして遊んでください。',
     install: 'ホーム画面に追加',
+    share: 'シェア',
+    shareLabel: '結果を画像でシェア',
+    shareText: 'Tindrakelの結果',
   },
 };
 export const text = TEXTS[language];

@@ -29,10 +29,11 @@ function showProgress(done, total) {
   progressBar.style.width = `${total > 0 ? Math.min(100, (100 * done) / total) : 0}%`;
 }
 
-// Fetches each entry ({path, bytes}) with progress; resolves to their bytes.
-async function fetchAll(entries, onBytes) {
+// Fetches each entry ({path, bytes}) with progress; resolves to their
+// bytes. An abort signal given ends the fetches with an AbortError.
+async function fetchAll(entries, onBytes, signal) {
   return Promise.all(entries.map(async (entry) => {
-    const response = await fetch(entry.path);
+    const response = await fetch(entry.path, { signal });
     if (!response.ok) throw new Error(`${entry.path}: HTTP status ${response.status}`);
     keepFetched(entry.path, response.clone(), manifest.version);
     const reader = response.body.getReader();
@@ -148,6 +149,7 @@ function installPictures(ratio, part, onBytes) {
 // the first screen's pictures (of the set the page expects) follow it, and
 // the game starts once they are in too (firstScreen).
 let firstScreen = null;
+let resultButton = null;  // the shown result screen's main button, in frame pixels
 export async function load() {
   manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
   // The program is the largest file: it leaves as soon as files.json names it.
@@ -180,6 +182,12 @@ export async function load() {
       textField: followTextField,
       // A buzz where the browser has one; the game asks only with its sound on.
       vibrate: (milliseconds) => { if (navigator.vibrate) navigator.vibrate(milliseconds); },
+      // Sharing is fetched only once a result shows (the first screens do
+      // not need it); the box it gets is the latest, whichever call's import ends first.
+      resultShown: (shown, x, y, width, height) => {
+        resultButton = shown ? { x, y, width, height } : null;
+        import('./share.js').then((share) => share.followResult(resultButton));
+      },
     }),
   };
   const initialized = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
@@ -213,6 +221,7 @@ export function firstScreenIn() {
 export async function loadFirstPicturesFor(frame) {
   const ratio = run.program.pictureRatio(frame.width);
   if (ratio === pictureRatio) return false;
+  giveUpRest(pictureRatio);
   pictureRatio = ratio;
   elements.progress.hidden = false;
   await installPictures(ratio, 'first', () => {});
@@ -233,11 +242,15 @@ export function tellArrived() {
 // whole).
 const FETCHES_AT_ONCE = 3;
 const restLoads = {};
+const restAborts = {};
 function loadRest(ratio) {
   if (restLoads[ratio]) return restLoads[ratio];
+  const abort = new AbortController();
+  restAborts[ratio] = abort;
   const rest = pictureEntries(ratio, 'rest');
   const byName = new Map(rest.map((entry) => [entry.file.slice(entry.file.lastIndexOf('/') + 1), entry]));
-  byName.set(manifest.font.unpack, manifest.font);
+  // The whole font once: a set started after another was given up may find it in.
+  if (!wholeFontIn) byName.set(manifest.font.unpack, manifest.font);
   const order = [];
   for (const name of run.program.fetchOrder().split('\n')) {
     if (byName.has(name)) order.push(byName.get(name));
@@ -255,13 +268,20 @@ function loadRest(ratio) {
   // a time, so what it waits for has the link to itself.
   const screenWaits = () => !run.running || run.busy || !run.program.screenReady();
   let next = 0;
+  const more = () => next < order.length && !abort.signal.aborted;
   const worker = async (_, index) => {
-    while (next < order.length) {
-      while (index > 0 && next < order.length && screenWaits()) await new Promise((resolve) => setTimeout(resolve, 50));
-      if (next >= order.length) break;
+    while (more()) {
+      while (index > 0 && more() && screenWaits()) await new Promise((resolve) => setTimeout(resolve, 50));
+      if (!more()) break;
       const entry = order[next];
       next += 1;
-      const [bytes] = await fetchAll([entry], onBytes);
+      let bytes = null;
+      try {
+        [bytes] = await fetchAll([entry], onBytes, abort.signal);
+      } catch (error) {
+        if (abort.signal.aborted) break;
+        throw error;
+      }
       if (entry === manifest.font) {
         writeAsset(entry, bytes, { replacing: true });
         wholeFontIn = true;
@@ -273,12 +293,22 @@ function loadRest(ratio) {
     }
   };
   restLoads[ratio] = Promise.all(Array.from({ length: FETCHES_AT_ONCE }, worker)).then(() => {
-    streaming.hidden = true;
     // A set given up for the other one (the phone turned) offers nothing:
     // the worker would fetch the other set's files a second time.
+    if (abort.signal.aborted) return undefined;
+    streaming.hidden = true;
     return ratio === pictureRatio ? offerToServiceWorker(filesUsed(), manifest.version) : undefined;
   });
   return restLoads[ratio];
+}
+
+// The later files of a set the game no longer shows stop where they are
+// (the files already written stay); turned back, the set starts again.
+function giveUpRest(ratio) {
+  if (!restAborts[ratio]) return;
+  restAborts[ratio].abort();
+  delete restAborts[ratio];
+  delete restLoads[ratio];
 }
 
 // Every file this visit used: the page, the program, both fonts and this

@@ -13,6 +13,7 @@
 //   game_lock.js  the one tab that plays;  failure.js  a run that cannot go on
 //   persistence.js the settings file in IndexedDB
 //   offline.js    the service worker;  install.js  the install offer
+//   share.js      sharing a result's picture (loaded when a result shows)
 //   automation.js window.tindrakel, the tests' and QA's bridge
 import { language, text } from './address.js';
 import { elements } from './run.js';

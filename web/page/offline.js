@@ -16,7 +16,8 @@ export function keepFetched(url, response, version) {
   if (!offlineWanted || navigator.serviceWorker.controller || !response.ok) return;
   kept.push(caches.open(`tindrakel-${version}`)
     .then((cache) => cache.put(url, response))
-    .catch((error) => console.error(`Cannot keep ${url} offline: ${error}`)));
+    // A fetch given up (a picture set the game no longer shows) is not kept.
+    .catch((error) => { if (error.name !== 'AbortError') console.error(`Cannot keep ${url} offline: ${error}`); }));
 }
 
 // What this visit used, for the service worker to keep: the page, the

@@ -12,6 +12,7 @@ export const elements = {
   progressBar: byId('progress-bar'),
   play: byId('play'),
   install: byId('install'),
+  share: byId('share'),
   streaming: byId('streaming'),
   streamingBar: byId('streaming-bar'),
   turn: byId('turn'),

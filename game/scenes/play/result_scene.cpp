@@ -57,6 +57,13 @@ GameResult resultOf(const GameSettingsManager& session, int mission) {
   return index < session.gameResults.size() ? session.gameResults[index] : GameResult::NotPlayed;
 }
 
+std::string timeLeftLine(GameSettingsManager& session) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%03ds / %03ds", static_cast<int>(session.getTimeLeft()),
+                static_cast<int>(session.getTotalTime()));
+  return text;
+}
+
 // A sheet frame anchored at its bottom-left corner, added to parent at (0, 0).
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, const char* name) {
   engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
@@ -112,6 +119,11 @@ bool ResultScene::init() {
   // The store is autoreleased and goes at the end of this frame.
   setRManager(nullptr);
   createViews();
+  GameSettingsManager& session = *getGSManager();
+  shown =
+      ShownResult{session.teamName, static_cast<int>(session.getPlayers()), {}, timeLeftLine(session), score};
+  for (int i = 0; i < session.getTotalGames(); ++i)
+    shown->missions.push_back(missionLine(i, resultOf(session, i)));
   return true;
 }
 
@@ -224,11 +236,8 @@ void ResultScene::buildList(engine::Node* playArea) {
   engine::Sprite* timeTitle = addFrame(container, "04play_result_timelefttitle.png", "timeLeftTitleSprt");
   if (!timeTitle) return;
   timeTitle->setPosition(0, line.y - timeTitle->getContentSize().height);
-  char timeText[48];
-  std::snprintf(timeText, sizeof timeText, "%03ds / %03ds", static_cast<int>(session.getTimeLeft()),
-                static_cast<int>(session.getTotalTime()));
   const engine::Label* timeLabel =
-      addListLabel(container, timeText, kTextSize, kLabelHeight,
+      addListLabel(container, timeLeftLine(session), kTextSize, kLabelHeight,
                    {rightOf(timeTitle), topOf(timeTitle) - scaled(kLabelHeight)}, "timeLeftLabel");
   if (!timeLabel) return;
 

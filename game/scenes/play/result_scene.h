@@ -13,6 +13,7 @@
 #include "engine/ui/menu_item.h"
 #include "engine/ui/scroll_view.h"
 #include "game/app/accessors.h"
+#include "game/app/host_api.h"
 #include "game/app/scene_base.h"
 #include "game/widgets/loading_layer.h"
 
@@ -56,6 +57,9 @@ class ResultScene : public SceneBase {
   // The host paused the app: the header animation stops and hides for good.
   void pauseResultScene();
   void onHostPause() override { pauseResultScene(); }
+  // The game as this screen shows it, for a host's shared picture; none
+  // when the results table could not be read.
+  const std::optional<ShownResult>& shownResult() const { return shown; }
 
  protected:
   void onBackKey() override;
@@ -77,6 +81,7 @@ class ResultScene : public SceneBase {
   // This game's row in the stored ten best, if it reached them.
   std::optional<int> rankingRow;
   bool headerAnimeFlag = false;
+  std::optional<ShownResult> shown;
 };
 
 }  // namespace tindrakel

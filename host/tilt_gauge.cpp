@@ -1,11 +1,11 @@
-#include "desktop/tilt_gauge.h"
+#include "host/tilt_gauge.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "host/tilt_shape.h"
 
-namespace desktop {
+namespace host {
 namespace {
 
 constexpr float kRadius = 40;
@@ -69,7 +69,7 @@ void TiltGauge::draw(engine::Renderer& renderer) const {
   renderer.fillRect({centre.x - 0.5f, centre.y - kRadius, 1, 2 * kRadius}, kMark, opacity_);
   // The dot leans with the phone, the edge at the strongest tilt; a small
   // lean moves it further than its share, so a nudge shows.
-  double x = frame_.reading.x / host::kTiltLimit, y = frame_.reading.y / host::kTiltLimit;
+  double x = frame_.reading.x / kTiltLimit, y = frame_.reading.y / kTiltLimit;
   const double length = std::hypot(x, y);
   if (length > 0) {
     const double shown = std::sqrt(std::min(1.0, length)) / length;
@@ -80,4 +80,4 @@ void TiltGauge::draw(engine::Renderer& renderer) const {
   fillDisc(renderer, dot, kDotRadius, kDot, opacity_);
 }
 
-}  // namespace desktop
+}  // namespace host

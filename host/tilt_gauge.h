@@ -1,9 +1,10 @@
-// The window's sign of the tilt: a small bubble level beside the play area
+// The hosts' sign of the tilt: a small bubble level beside the play area
 // whose dot leans where the ball would roll, while the keys, the tilt
-// table or the stick tilt the phone; and, while the tilt table is on, its
-// centre and the ring of its dead zone over the play area. Drawn by the
-// window after the scene (see ControlsOverlay), so no dump or screenshot
-// holds it.
+// table, the mouse or the stick tilt the phone (not a real motion sensor:
+// the player feels that one); and, while the window's tilt table is on, its
+// centre and the ring of its dead zone over the play area. Each host draws
+// it after the scene (the window's ControlsOverlay, the page's
+// web::LevelOverlay), so no dump or screenshot holds it.
 #pragma once
 #include <optional>
 
@@ -11,7 +12,7 @@
 #include "engine/event/acceleration.h"
 #include "engine/math/geometry.h"
 
-namespace desktop {
+namespace host {
 
 class TiltGauge {
  public:
@@ -45,4 +46,4 @@ void fillDisc(engine::Renderer& renderer, engine::Vec2 centre, float radius, con
 void fillRing(engine::Renderer& renderer, engine::Vec2 centre, float outer, float inner,
               const engine::Color4B& colour, float alpha);
 
-}  // namespace desktop
+}  // namespace host
