@@ -58,10 +58,11 @@ SHEETS = {}
 PICTURE_BY_NAME = {}
 
 
-def load():
-    """Finds the font and lists every sheet and picture; each process that
-    draws calls this once (the layout of some pictures measures text)."""
+def load(japanese=None):
+    """Finds the fonts and lists every sheet and picture; each process that
+    draws calls this once (the layout of some pictures measures text).
+    japanese: the game's font, if this run has built it (typeface.load)."""
     global SHEETS, PICTURE_BY_NAME
-    typeface.load()
+    typeface.load(japanese)
     SHEETS = sheets()
     PICTURE_BY_NAME = {p.name: p for p in pictures()}

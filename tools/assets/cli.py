@@ -12,7 +12,7 @@ import tempfile
 import time
 from multiprocessing import Pool
 
-from . import catalogue
+from . import catalogue, typeface
 from .app_icons import write_desktop_icons, write_icons
 from .build import check_doubled, run_job
 from .file_catalogue import write_catalogue
@@ -34,11 +34,15 @@ def main():
     start = time.time()
     if shutil.which("oggenc") is None:
         sys.exit("make_assets: oggenc (vorbis-tools) is needed")
-    catalogue.load()
     out = os.path.abspath(args.out)
     for sub in ("res", "res2x", "sounds", "fonts", "icons"):
         shutil.rmtree(os.path.join(out, sub), ignore_errors=True)
         os.makedirs(os.path.join(out, sub))
+    # The game's font comes first: the pictures' Japanese lines are drawn with it.
+    typeface.find_sources()
+    install_font(out)
+    font = os.path.join(out, "fonts", typeface.FONT_NAME)
+    catalogue.load(font)
 
     jobs = []
     for s in (2, 1):
@@ -56,11 +60,10 @@ def main():
     jobs.sort(key=cost, reverse=True)
     nproc = args.jobs or os.cpu_count() or 1
     with tempfile.TemporaryDirectory() as tmp:
-        with Pool(processes=max(1, min(nproc, 8)), initializer=catalogue.load) as pool:
+        with Pool(processes=max(1, min(nproc, 8)), initializer=catalogue.load, initargs=(font,)) as pool:
             snd = pool.map_async(sound_job, [(n, out, tmp) for n in SOUNDS])
             results = pool.map(run_job, jobs, chunksize=1)
             measured = snd.get()
-    install_font(out)
     write_icons(out)
     if args.palette_header:
         write_header(args.palette_header)

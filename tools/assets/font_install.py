@@ -1,7 +1,6 @@
 """The font step: the game's font built from Maruberi and Lato (font_merge.py)
 and put in place with the licences of both faces."""
 
-import logging
 import os
 import sys
 
@@ -58,10 +57,7 @@ def latin_licence():
 
 def install_font(outdir):
     dest = os.path.join(outdir, "fonts")
-    # Lato's head table dates it near 1970, which fontTools remarks on each run.
-    logging.getLogger("fontTools.ttLib.tables._h_e_a_d").setLevel(logging.ERROR)
-    font_merge.merge(typeface.FONT_PATH, typeface.LATIN_PATHS[font_merge.LATIN_WEIGHT], typeface.LATIN_SCALE,
-                     os.path.join(dest, FONT_NAME))
+    typeface.build_font(os.path.join(dest, FONT_NAME))
     with open(os.path.join(dest, BASE_LICENCE_NAME), "w", encoding="utf-8") as f:
         f.write(base_licence())
     with open(os.path.join(dest, LATIN_LICENCE_NAME), "w", encoding="utf-8") as f:

@@ -11,6 +11,8 @@ line's ascent and descent grow to take in Lato's accents and descenders.
 The font is renamed: Lato's licence reserves its name.
 """
 
+import logging
+
 from fontTools.pens.recordingPen import DecomposingRecordingPen
 from fontTools.pens.roundingPen import RoundingPen
 from fontTools.pens.transformPen import TransformPen
@@ -96,6 +98,8 @@ def merge(base_path, latin_path, scale, dest):
     """Writes Maruberi (base_path) with the LATIN characters drawn by Lato
     (latin_path) at `scale` px per em to dest; returns (characters
     replaced, kerning pairs).  The same sources give the same bytes."""
+    # Lato's head table dates it near 1970, which fontTools remarks on each run.
+    logging.getLogger("fontTools.ttLib.tables._h_e_a_d").setLevel(logging.ERROR)
     font = TTFont(base_path, recalcTimestamp=False)
     lato = TTFont(latin_path)
     factor = scale * font["head"].unitsPerEm / lato["head"].unitsPerEm

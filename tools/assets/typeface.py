@@ -2,8 +2,11 @@
 line, and text measured in design units.
 
 A line with any kana, kanji or full-width sign is Japanese and is drawn with
-Motoya L Maruberi, whose Japanese glyphs the game's own font keeps
-(font_merge.py); `bold` thickens its strokes by that fraction of the size.
+the game's own font (font_merge.py): Motoya L Maruberi's kana and kanji with
+Lato Medium's Latin letters and digits, so that a Latin word or a number in
+a Japanese line is set as in the Latin lines and as the game sets it, not
+in Maruberi's wide fixed-width letters; `bold` thickens its strokes by that
+fraction of the size.
 Every other line is drawn with Lato, a proportional face with kerning, and
 `bold` picks its weight: real heavy letters keep their counters open, which
 a thickening stroke would fill.  Lato is drawn a little larger than the
@@ -11,11 +14,14 @@ size asked for, so that its capitals are as tall as Maruberi's and both sit
 on the same cap line (CAP).
 """
 
+import io
 import os
 import subprocess
 import sys
 
 from PIL import ImageFont
+
+from . import font_merge
 
 
 FONT_NAME = "rounded-x-mplus-1m-medium.ttf"
@@ -35,7 +41,8 @@ JA_MIN = 17
 
 REF = 8  # measuring size factor: layout decisions are taken at size*REF px, whatever the scale
 
-FONT_PATH = None     # Maruberi (Japanese lines, and the base of the game's font)
+FONT_PATH = None     # Maruberi, the base of the game's font
+JAPANESE_FONT = None  # the game's font, which draws Japanese lines: a path, or its bytes
 LATIN_PATHS = {}     # weight -> path
 LATIN_SCALE = 1.0    # Lato's px per design size unit, so that its cap height is CAP
 _fonts = {}
@@ -65,12 +72,31 @@ def cap_height(path):
     return -f.getbbox("H", anchor="ls")[1] / 1000.0
 
 
-def load():
-    """Finds the fonts; each process that draws calls this once before drawing."""
+def find_sources():
+    """Finds Maruberi and Lato, the faces the game's font is built from."""
     global FONT_PATH, LATIN_PATHS, LATIN_SCALE
     FONT_PATH = find_file(FONT_PACKAGE, FONT_SOURCE)
     LATIN_PATHS = {w: find_file(LATIN_PACKAGE, name) for w, name in LATIN_SOURCES.items()}
     LATIN_SCALE = CAP / cap_height(LATIN_PATHS["bold"])
+
+
+def build_font(dest):
+    """Writes the game's font to dest, a path or a file object (font_merge.py)."""
+    return font_merge.merge(FONT_PATH, LATIN_PATHS[font_merge.LATIN_WEIGHT], LATIN_SCALE, dest)
+
+
+def load(japanese=None):
+    """Finds the fonts; each process that draws calls this once before
+    drawing.  japanese is the game's font already built by this run;
+    without it the font is built here, in memory (a few seconds)."""
+    global JAPANESE_FONT
+    find_sources()
+    _fonts.clear()
+    if japanese is None:
+        built = io.BytesIO()
+        build_font(built)
+        japanese = built.getvalue()
+    JAPANESE_FONT = japanese
 
 
 def is_japanese(s):
@@ -103,8 +129,13 @@ def font(px, key="ja"):
     px = max(1, int(round(px)))
     f = _fonts.get((key, px))
     if f is None:
-        path = FONT_PATH if key == "ja" else LATIN_PATHS[key]
-        f = _fonts[(key, px)] = ImageFont.truetype(path, px)
+        if key != "ja":
+            source = LATIN_PATHS[key]
+        elif isinstance(JAPANESE_FONT, bytes):
+            source = io.BytesIO(JAPANESE_FONT)
+        else:
+            source = JAPANESE_FONT
+        f = _fonts[(key, px)] = ImageFont.truetype(source, px)
     return f
 
 
