@@ -6,8 +6,11 @@
 // resident size after SDL_Init, and the renderer's frame). Goal: peak <=
 // 1.2 x that. Beside it, as before, the peak less the baseline against the
 // decoded size of the textures loaded (TextureCache::totalBytes at its
-// peak). The allocator is left as the desktop program leaves it (glibc's
-// defaults; freed memory is given back when textures are purged).
+// peak). The allocator is set as the engine sets it for the desktop program
+// (large blocks mapped from the system; freed memory is given back when
+// textures are purged). Beside the figure: the decodes the main thread did
+// itself as screens were built and as pictures were drawn (after letting
+// their pixels go), what the saving costs in frames.
 #include <SDL.h>
 
 #include <algorithm>
@@ -115,6 +118,9 @@ int main() {
                     static_cast<double>(peakVariants) / kMiB) +
       bench::format("%g uploads, %g scaled copies made; ", static_cast<double>(renderer->uploadCount()),
                     static_cast<double>(renderer->variantCount())) +
+      bench::format("decodes on the main thread: %g building screens, %g drawing; ",
+                    static_cast<double>(engine::TextureCache::shared().mainThreadDecodeCount()),
+                    static_cast<double>(renderer->decodesWhileDrawing())) +
       bench::format("%g frames, %g missions", frames, replay.missionsPlayed());
   director.setRenderer(nullptr);
   double largest = 0;
@@ -134,8 +140,7 @@ int main() {
       "largest screen with its preloads: " + largestScreen +
           bench::format(" %.1f MiB decoded; ", largest / kMiB) +
           bench::format("baseline with the frame %.1f MiB; ", baseline / kMiB) +
-          "where missed: nearly every picture of the game is decoded at once at the peak, and the scaled "
-          "copies "
-          "come on top of their sources");
+          "where missed: the peak is a slide between two screens, which draws both screens' moving "
+          "pictures at sizes a pixel apart");
   return bench::exitStatus(bench::outcomeOf(met));
 }

@@ -224,6 +224,8 @@ bool DesktopHost::openHttp(std::string& error) {
   // Headless frames may lag the clock on a busy machine; the version answer
   // then still lands at the moment of game time it would on a phone.
   if (options_.headless) http.setPacedByGameTime(true);
+  // The version check the first screen asks for waits for its first frame.
+  http.setHoldUntilFirstFrame(true);
   return true;
 }
 

@@ -134,10 +134,10 @@ goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " \
   "the frame is drawn into a texture and copied to the window whole, which software OpenGL does slowly"
 goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
   "a scene change's first update builds the next screen"
-goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline)" "memory 2x game" \
-  "nearly every picture is decoded at once at the peak, and the scaled copies come on top of their sources"
-goal "start-up from exec, 720x1280, <= the careful bare SDL program" "start-up 720x1280" \
-  "beyond the pictures' decodes, which both share, the dynamic loader maps the program's own libraries, SQLite's and tinyxml2's"
+goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline); was 1.62" "memory 2x game" \
+  "the peak is a slide between two screens, which draws both screens' moving pictures at sizes a pixel apart"
+goal "start-up from exec, 720x1280, <= the careful bare SDL program; was 1.27" "start-up 720x1280" \
+  "beyond the pictures' decodes, which both share: the program's own libraries at exec, the install check and the first screen's sheets on the main thread; the median swings with the machine's load (the fastest program start is the faster one)"
 goal "tindrakel --version <= 1.3 x a bare SDL program's" "--version" \
   "the program maps its own libraries, SQLite's and tinyxml2's at exec"
 goal "web: navigation to the first frame <= 2 x a page that only loads the .wasm" "web " "" \

@@ -11,6 +11,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
+#include "engine/platform/memory_release.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -27,6 +28,7 @@ EngineServices* innermost = nullptr;
 EngineServices::EngineServices() : EngineServices(Setup{}) {}
 
 EngineServices::EngineServices(Setup setup) : outer_(innermost) {
+  mapLargeBlocks();
   files_ = std::make_unique<FileUtils>();
   files_->setResourceRoot(setup.resourceRoot);
   assetFaults_ = std::make_unique<AssetFaults>();

@@ -27,7 +27,6 @@ HttpClient::~HttpClient() { shutdown(); }
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
-  if (!worker_) worker_ = makeHttpWorker();
   unsigned long long id = nextId_++;
   pending_[id] = Pending{request, frame_, nullptr, gameTime_, std::chrono::steady_clock::now(), 0};
   HttpJob job;
@@ -40,12 +39,22 @@ void HttpClient::send(HttpRequest* request) {
   job.caBundle = caBundle_;
   job.allowPlainHttp = allowPlainHttp_;
   job.maxBodyBytes = maxBodyBytes_;
+  if (holdUntilFirstFrame_ && frame_ < kFirstFrameDrawn) {
+    held_.push_back(std::move(job));
+    return;
+  }
+  if (!worker_) worker_ = makeHttpWorker();
   worker_->submit(std::move(job));
 }
 
 void HttpClient::dispatchResponses(double frameSeconds) {
   ++frame_;
   gameTime_ += frameSeconds;
+  if (frame_ >= kFirstFrameDrawn && !held_.empty()) {
+    if (!worker_) worker_ = makeHttpWorker();
+    for (HttpJob& job : held_) worker_->submit(std::move(job));
+    held_.clear();
+  }
   if (!worker_) return;
   for (HttpResult& result : worker_->takeFinished()) {
     auto found = pending_.find(result.id);
@@ -82,6 +91,7 @@ void HttpClient::dispatchResponses(double frameSeconds) {
 }
 
 void HttpClient::shutdown() {
+  held_.clear();
   worker_.reset();
   pending_.clear();
 }

@@ -23,6 +23,7 @@ namespace engine {
 class HttpClient;
 class HttpResponse;
 class HttpWorker;
+struct HttpJob;
 
 class HttpRequest : public Ref {
  public:
@@ -123,6 +124,10 @@ class HttpClient {
   // frames lag the clock (headless, on a busy machine) still sees it land at
   // the moment of game time a phone would.
   void setPacedByGameTime(bool paced) { pacedByGameTime_ = paced; }
+  // When on, transfers asked for before the first frame is drawn start
+  // with the frame after it: the worker opens libcurl and its libraries as
+  // it starts, which the first frame would otherwise share the machine with.
+  void setHoldUntilFirstFrame(bool hold) { holdUntilFirstFrame_ = hold; }
   // Stops the worker and drops every pending request without calling back.
   // Idempotent; a later send() starts a new worker.
   void shutdown();
@@ -138,7 +143,11 @@ class HttpClient {
     std::chrono::steady_clock::time_point sentAt;
     double transferSeconds = 0;  // real time from sending to finishing
   };
+  // dispatchResponses begins the second frame once the first is drawn.
+  static constexpr unsigned long long kFirstFrameDrawn = 2;
   std::unique_ptr<HttpWorker> worker_;
+  std::vector<HttpJob> held_;  // asked for before the first frame was drawn
+  bool holdUntilFirstFrame_ = false;
   std::map<unsigned long long, Pending> pending_;  // by transfer id
   unsigned long long nextId_ = 1;
   unsigned long long frame_ = 0;

@@ -92,6 +92,14 @@ void unmapLater(void* address, size_t bytes) { releaser().add(address, bytes); }
 
 void trimHeapLater() { releaser().add(nullptr, 0); }
 
+void mapLargeBlocks() {
+#if defined(__GLIBC__)
+  // glibc's own starting size, fixed so that it no longer grows.
+  constexpr int kMappedFrom = 128 << 10;
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+#endif
+}
+
 void waitForMemoryRelease() { releaser().waitIdle(); }
 
 }  // namespace engine

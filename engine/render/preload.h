@@ -12,6 +12,10 @@ namespace engine {
 
 class Texture;
 
+// Also lets go of the pictures not among the files (see letGoOfPicturesOutOfReach).
 void preloadPictures(const std::vector<std::string>& files, const std::function<void(Texture*)>& loaded);
+// The pictures and sheets not among the files, that nothing shown holds,
+// let go of their pixels (TextureCache::letGoOfAllBut).
+void letGoOfPicturesOutOfReach(const std::vector<std::string>& files);
 
 }  // namespace engine

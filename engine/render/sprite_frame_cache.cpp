@@ -98,6 +98,13 @@ bool SpriteFrameCache::readSheetFile(const std::string& plist, std::string& text
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (isSheetLoaded(plist)) return true;
+  if (auto ahead = readAhead_.find(FileUtils::shared().fullPathForFilename(plist));
+      ahead != readAhead_.end()) {
+    const Sheet sheet = std::move(ahead->second);
+    const std::string fullPath = ahead->first;
+    readAhead_.erase(ahead);
+    return addFrames(sheet, plist, fullPath);
+  }
   std::string text, fullPath;
   return readSheetFile(plist, text, fullPath) && addSheet(text, plist, fullPath);
 }
@@ -116,7 +123,11 @@ std::string SpriteFrameCache::textureFileOfSheet(const std::string& plist) const
     return {};
   }
   std::string textureFile = textureFileFor(sheet, plist, fullPath);
-  if (!textureFile.empty()) textureOfSheet_[fullPath] = textureFile;
+  if (textureFile.empty()) return {};
+  textureOfSheet_[fullPath] = textureFile;
+  // Read ahead of its screen: the frames are taken from it then, without
+  // reading the file again.
+  readAhead_[fullPath] = std::move(sheet);
   return textureFile;
 }
 
@@ -138,6 +149,10 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& plis
     AssetFaults::shared().report(fullPath.empty() ? plist : fullPath, "it is not a sheet");
     return false;
   }
+  return addFrames(sheet, plist, fullPath);
+}
+
+bool SpriteFrameCache::addFrames(const Sheet& sheet, const std::string& plist, const std::string& fullPath) {
   std::string textureFile = textureFileFor(sheet, plist, fullPath);
   if (textureFile.empty()) return false;
   if (!fullPath.empty()) textureOfSheet_[fullPath] = textureFile;
@@ -192,6 +207,7 @@ void SpriteFrameCache::removeAllSpriteFrames() {
   frames_.clear();
   framesOfSheet_.clear();
   textureOfSheet_.clear();
+  readAhead_.clear();
 }
 
 std::unordered_map<const Texture*, size_t> SpriteFrameCache::idleTextureHolds() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref_ptr.h"
+#include "engine/render/sheet_reader.h"
 #include "engine/render/sprite_frame.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ class SpriteFrameCache {
 
  private:
   bool addSheet(const std::string& text, const std::string& plist, const std::string& fullPath);
+  bool addFrames(const Sheet& sheet, const std::string& plist, const std::string& fullPath);
   // The sheet's text and full path; false with a log line.
   static bool readSheetFile(const std::string& plist, std::string& text, std::string& fullPath);
 
@@ -50,6 +52,8 @@ class SpriteFrameCache {
   std::unordered_map<std::string, std::vector<std::string>> framesOfSheet_;
   // Sheet file to texture file, as read so far.
   mutable std::unordered_map<std::string, std::string> textureOfSheet_;
+  // Sheets read for their texture's name and not yet loaded, by full path.
+  mutable std::unordered_map<std::string, Sheet> readAhead_;
 };
 
 }  // namespace engine

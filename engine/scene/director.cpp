@@ -4,6 +4,7 @@
 #include "engine/core/autorelease_pool.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/http_client.h"
+#include "engine/render/preload.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/transition.h"
 
@@ -56,9 +57,16 @@ void Director::mainLoop(float dt) {
     if (renderer_) drawScene(*renderer_);
     // Only once the scene's first frame is drawn: its preloads would
     // otherwise compete with the pictures that frame shows.
-    if (preloadPlan_ && runningScene_ && !runningScene_->hasPreloaded() &&
-        !dynamic_cast<TransitionScene*>(runningScene_.get()))
+    auto* transition = dynamic_cast<TransitionScene*>(runningScene_.get());
+    if (preloadPlan_ && runningScene_ && !transition && !runningScene_->hasPreloaded())
       runningScene_->preload(preloadPlan_(*runningScene_));
+    // A transition's first frame: the scene going out lets go of what it
+    // preloaded, and what the scene coming in cannot reach may go.
+    if (preloadPlan_ && transition && transition->getInScene() && transition->getOutScene() &&
+        transition->getOutScene()->hasPreloaded()) {
+      transition->getOutScene()->releasePreloads();
+      letGoOfPicturesOutOfReach(preloadPlan_(*transition->getInScene()));
+    }
   }
   AutoreleasePool::current().drain();
 }

@@ -27,4 +27,10 @@ void Scene::preload(const std::vector<std::string>& files) {
   });
 }
 
+void Scene::releasePreloads() {
+  // Loads still under way keep filling the old list, which goes with them.
+  if (preloaded_) preloaded_ = std::make_shared<std::vector<RefPtr<Texture>>>();
+  preloadsReleased_ = true;
+}
+
 }  // namespace engine

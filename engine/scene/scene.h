@@ -36,7 +36,10 @@ class Scene : public Node {
   // textures leaves them. The director calls it once the scene runs on its
   // own (see Director::setPreloadPlan); a second call does nothing.
   void preload(const std::vector<std::string>& files);
-  bool hasPreloaded() const { return preloaded_ != nullptr; }
+  bool hasPreloaded() const { return preloaded_ && !preloadsReleased_; }
+  // Leaving: the pictures it preloaded are no longer held for it (what the
+  // scene coming in needs, it preloads itself).
+  void releasePreloads();
 
  public:
   Scene() = default;
@@ -45,6 +48,7 @@ class Scene : public Node {
   Camera* camera_ = nullptr;  // a child: the tree owns it
   // Shared with the loads under way, which may end after the scene.
   std::shared_ptr<std::vector<RefPtr<Texture>>> preloaded_;
+  bool preloadsReleased_ = false;
 };
 
 }  // namespace engine

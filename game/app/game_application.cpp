@@ -41,11 +41,12 @@ bool GameApplication::applicationDidFinishLaunching() {
   }
   applyScreenSetup(*getTKManager());
   installNotice_ = std::make_unique<InstallNotice>();
-  checkInstall();
-  // The first screen's pictures: the worker decodes from the last while the
-  // screen, built now, decodes from the first, so the first frame comes sooner.
+  // The first screen's pictures: the workers decode from the last while the
+  // install is checked and the screen, built then, decodes from the first,
+  // so the first frame comes sooner.
   const std::vector<std::string> first = picturesShownOn("mensekiScene");
   engine::preloadPictures({first.rbegin(), first.rend()}, nullptr);
+  checkInstall();
   director.runWithScene(workingScene(MensekiScene::createScene()));
   return true;
 }

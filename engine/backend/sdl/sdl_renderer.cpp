@@ -40,7 +40,8 @@ struct SdlRenderer::Upload {
   std::vector<Variant> variants;
   uint64_t lastMade = 0;  // frame number of the latest variant
   bool drawnInParts = false;
-  bool fromFile = false;  // the pixels can be decoded again
+  bool manySizes = false;  // has been drawn at more than one size
+  bool fromFile = false;   // the pixels can be decoded again
 };
 
 namespace {
@@ -52,13 +53,14 @@ namespace {
 constexpr size_t kLargeVariantBytes = 256u << 10;
 constexpr uint64_t kKeepLargeFrames = 30;
 constexpr uint64_t kKeepSmallFrames = 720;
-// A part growing or shrinking makes a variant every frame: of its large
-// ones only the latest few stay (two cover a picture whose drawn size
-// rounds one pixel either way as it moves).
-constexpr size_t kLargeVariantsPerPart = 2;
-// A picture drawn whole that has made no new variant for this long is
-// drawn from its variants alone: its own pixels go, to be decoded again
-// only if a new size is ever wanted.
+// A part growing or shrinking makes a large variant every frame, and a
+// moving picture's drawn size rounds a pixel either way by turns: of the
+// sizes a part has been drawn at, only the latest two stay.
+// A large variant whose part is drawn now at another size goes sooner.
+constexpr uint64_t kKeepSupersededFrames = 4;
+// A picture drawn whole at a single size, that has made no new variant
+// for this long, is drawn from its variant alone: its own pixels go, to be
+// decoded again only if another size is ever wanted (and kept from then on).
 constexpr uint64_t kSettledFrames = 60;
 
 // Software frames are in this format. A copy drawn without blending is kept
@@ -682,20 +684,23 @@ SDL_Texture* SdlRenderer::keepVariant(Upload& upload, const Variant& made) {
     return static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4 >= kLargeVariantBytes;
   };
   if (isLarge(made)) {
-    // Of the part's large variants in this format, the latest drawn stay.
-    std::vector<Variant*> siblings;
-    for (Variant& variant : upload.variants)
-      if (isLarge(variant) && variant.inFrameFormat == made.inFrameFormat &&
-          SDL_RectEquals(&variant.from, &made.from))
-        siblings.push_back(&variant);
-    if (siblings.size() >= kLargeVariantsPerPart) {
-      Variant* oldest =
-          *std::min_element(siblings.begin(), siblings.end(),
-                            [](const Variant* a, const Variant* b) { return a->lastDrawn < b->lastDrawn; });
-      SDL_DestroyTexture(oldest->texture);
-      upload.variants.erase(upload.variants.begin() + (oldest - upload.variants.data()));
-    }
+    // Of the part's other large variants in this format that this frame
+    // has not drawn, only the one drawn last stays.
+    const auto isSibling = [&](const Variant& variant) {
+      return isLarge(variant) && variant.inFrameFormat == made.inFrameFormat &&
+             variant.lastDrawn != frames_ && SDL_RectEquals(&variant.from, &made.from);
+    };
+    uint64_t latest = 0;
+    for (const Variant& variant : upload.variants)
+      if (isSibling(variant)) latest = std::max(latest, variant.lastDrawn + 1);
+    std::erase_if(upload.variants, [&](const Variant& variant) {
+      const bool older = isSibling(variant) && variant.lastDrawn + 1 < latest;
+      if (older) SDL_DestroyTexture(variant.texture);
+      return older;
+    });
   }
+  for (const Variant& variant : upload.variants)
+    if (variant.width != made.width || variant.height != made.height) upload.manySizes = true;
   upload.variants.push_back(made);
   upload.lastMade = frames_;
   ++variantsMade_;
@@ -705,15 +710,18 @@ SDL_Texture* SdlRenderer::keepVariant(Upload& upload, const Variant& made) {
 bool SdlRenderer::viewSource(Upload& upload) {
   Texture& texture = *upload.source;
   const bool again = upload.fromFile;
+  const bool decoding = !texture.getPixels();
   const uint8_t* pixels = texture.loadPixels();
   if (!pixels) return false;
+  if (decoding) ++decodesWhileDrawing_;
   // The pixels are scaled from as they are: no second copy.
   upload.owned = texture.takePixels();
   upload.fromFile = !upload.owned.empty();
   upload.pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), texture.getPixelsWide(),
                                                      texture.getPixelsHigh(), 32, texture.getPixelsWide() * 4,
                                                      SDL_PIXELFORMAT_RGBA32);
-  if (again && upload.pixels) ++sourcesDecodedAgain_;
+  // Needed again for a new size: kept from now on.
+  if (again) upload.manySizes = true;
   return upload.pixels != nullptr;
 }
 
@@ -722,15 +730,29 @@ void SdlRenderer::dropStaleVariants() {
   for (Texture* texture : uploaded_) {
     auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
     if (!upload) continue;
-    std::erase_if(upload->variants, [this](const Variant& variant) {
+    // A large variant whose part is drawn now at another size gives way
+    // sooner: the picture has stopped moving, and its size settled.
+    const auto supersededAt = [&](const Variant& variant) {
+      for (const Variant& other : upload->variants)
+        if (&other != &variant && other.lastDrawn == frames_ &&
+            other.inFrameFormat == variant.inFrameFormat && SDL_RectEquals(&other.from, &variant.from))
+          return kKeepSupersededFrames;
+      return kKeepLargeFrames;
+    };
+    std::vector<bool> stale;
+    for (const Variant& variant : upload->variants) {
       const bool large =
           static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4 >= kLargeVariantBytes;
-      if (variant.lastDrawn + (large ? kKeepLargeFrames : kKeepSmallFrames) >= frames_) return false;
+      stale.push_back(variant.lastDrawn + (large ? supersededAt(variant) : kKeepSmallFrames) < frames_);
+    }
+    size_t index = 0;
+    std::erase_if(upload->variants, [&](const Variant& variant) {
+      if (!stale[index++]) return false;
       SDL_DestroyTexture(variant.texture);
       return true;
     });
     // Only a picture from a file can decode its pixels again.
-    if (!upload->fromFile || upload->drawnInParts) continue;
+    if (!upload->fromFile || upload->drawnInParts || upload->manySizes) continue;
     if (!upload->pixels && upload->variants.empty()) {
       // Its pixels gone and no longer drawn: the picture lets its upload go,
       // so that it is decoded ahead (or at its next draw) like any other.

@@ -91,9 +91,9 @@ class SdlRenderer : public Renderer {
   // Scaled variants made so far, and the bytes of those kept now (software only).
   uint64_t variantCount() const { return variantsMade_; }
   size_t variantBytes() const;
-  // Pictures whose own pixels had gone and were decoded again for a new
-  // variant (software only): what letting them go cost.
-  uint64_t sourcesDecodedAgain() const { return sourcesDecodedAgain_; }
+  // Pictures decoded on this thread as they were drawn (software only): let
+  // go of and not decoded ahead, or needed again for a new size.
+  uint64_t decodesWhileDrawing() const { return decodesWhileDrawing_; }
   int frameWidth() const { return frameWidth_; }
   // Every frame repainted whole (what the frames that repaint only what
   // changed are checked against), or only where it changed (the default).
@@ -184,7 +184,7 @@ class SdlRenderer : public Renderer {
   uint64_t uploads_ = 0;
   uint64_t frames_ = 0;
   uint64_t variantsMade_ = 0;
-  uint64_t sourcesDecodedAgain_ = 0;
+  uint64_t decodesWhileDrawing_ = 0;
 };
 
 }  // namespace engine

@@ -462,4 +462,24 @@ TEST_F(HttpClientTest, APacedAnswerWaitsForTheGameTimeItTook) {
   EXPECT_EQ(outcome->body, "abcd");
 }
 
+TEST_F(HttpClientTest, HeldUntilTheFirstFrameATransferStartsWithTheFrameAfterIt) {
+  server.route("/first", Reply::withBody("first"));
+  client.setHoldUntilFirstFrame(true);
+  std::optional<Outcome> outcome;
+  client.send(makeRequest(server.url("/first"), outcome));
+  EXPECT_FALSE(server.waitForRequests(1, 0.3)) << "asked for before the first frame was drawn";
+  client.dispatchResponses();  // the first frame
+  EXPECT_FALSE(server.waitForRequests(1, 0.3)) << "still within the first frame";
+  ASSERT_TRUE(pumpUntilIdle(client));  // from the second frame on
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->body, "first");
+  // Once the first frame has gone, a transfer starts at once.
+  server.route("/later", Reply::withBody("later"));
+  std::optional<Outcome> later;
+  client.send(makeRequest(server.url("/later"), later));
+  EXPECT_TRUE(server.waitForRequests(2, 10));
+  ASSERT_TRUE(pumpUntilIdle(client));
+  ASSERT_TRUE(later.has_value());
+}
+
 }  // namespace

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/image_decoder.h"
 #include "engine/backend/renderer.h"
+#include "engine/core/autorelease_pool.h"
 #include "engine/platform/engine_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/director.h"
@@ -243,6 +245,66 @@ TEST_F(TextureCacheTest, ForgettingEveryTextureAlsoForgetsTheDecodesToCome) {
   textures.addImageAsync("forgotten0.png", [&](Texture*) { ++heard; });
   updateUntilLoaded();
   EXPECT_EQ(heard, 1);
+}
+
+TEST_F(TextureCacheTest, PicturesOutOfReachLetGoAndAreDecodedAheadAgainWithTheSamePixels) {
+  TextureCache& textures = TextureCache::shared();
+  struct Case {
+    const char* file;
+    bool inReach;
+    bool heldByIdleFrame;  // as a loaded sheet's frames hold its texture
+    bool heldElsewhere;    // as a sprite on screen holds its picture
+    bool staysKnown;
+    bool staysDecoded;
+  };
+  const Case cases[] = {
+      {"loose.png", false, false, false, false, false},
+      {"sheet.png", false, true, false, true, false},
+      {"reached.png", true, true, false, true, true},
+      {"shown.png", false, true, true, true, true},
+  };
+  std::vector<RefPtr<Texture>> idleFrames;  // stand for the sheet frames' holds
+  std::vector<RefPtr<Texture>> onScreen;
+  std::unordered_map<const Texture*, size_t> idleHolds;
+  std::vector<std::string> inReach;
+  std::vector<Texture*> made;
+  for (const Case& each : cases) {
+    Texture* texture = textures.addImage(picture(each.file, 6, 6));
+    ASSERT_NE(texture, nullptr);
+    made.push_back(texture);
+    if (each.heldByIdleFrame) {
+      idleFrames.emplace_back(texture);
+      idleHolds[texture] = 1;
+    }
+    if (each.heldElsewhere) onScreen.emplace_back(texture);
+    if (each.inReach) inReach.push_back(each.file);
+  }
+  AutoreleasePool::current().drain();
+  textures.letGoOfAllBut(inReach, idleHolds);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& each = cases[i];
+    EXPECT_EQ(textures.getTextureForKey(each.file) != nullptr, each.staysKnown) << each.file;
+    if (each.staysKnown) {
+      EXPECT_EQ(made[i]->isResident(), each.staysDecoded) << each.file;
+    }
+  }
+
+  // Asked for ahead, the picture let go is decoded on the worker into the
+  // same texture, with the pixels of the file.
+  Texture* sheet = made[1];
+  const uint64_t decodes = textures.decodeCount();
+  const uint64_t decodesOnMain = textures.mainThreadDecodeCount();
+  Texture* heard = nullptr;
+  textures.addImageAsync("sheet.png", [&](Texture* texture) { heard = texture; });
+  updateUntilLoaded();
+  EXPECT_EQ(heard, sheet);
+  EXPECT_TRUE(sheet->isResident());
+  EXPECT_EQ(textures.decodeCount() - decodes, 1u);
+  EXPECT_EQ(textures.mainThreadDecodeCount(), decodesOnMain);
+  RefPtr<Texture> again = Texture::createFromFile(FileUtils::shared().fullPathForFilename("sheet.png"));
+  ASSERT_TRUE(again);
+  ASSERT_NE(sheet->getPixels(), nullptr);
+  EXPECT_EQ(std::memcmp(sheet->getPixels(), again->getPixels(), again->getByteSize()), 0);
 }
 
 }  // namespace

@@ -603,6 +603,60 @@ TEST_F(RendererTest, AWindowAtAnySizeShowsWhatAWholeFrameShows) {
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
+TEST_F(RendererTest, APictureDrawnAtOneSizeLetsItsPixelsGoAndDrawsAsAFreshRendererWould) {
+  // Quarters of four colours, so that scaling blends them where they meet.
+  ASSERT_TRUE(engine_test::writePng(
+      dir_.file("quarters.png"), 20, 20,
+      {{0, 0, 10, 10, kRed}, {10, 0, 10, 10, kGreen}, {0, 10, 10, 10, kBlue}, {10, 10, 10, 10, kYellow}}));
+  Texture* picture = TextureCache::shared().addImage("quarters.png");
+  ASSERT_NE(picture, nullptr);
+  RefPtr<Texture> twin = Texture::createFromFile(FileUtils::shared().fullPathForFilename("quarters.png"));
+  ASSERT_TRUE(twin);
+  // The same scene on a picture of its own, drawn by a renderer of its own.
+  auto sceneOf = [](Texture* texture, Sprite*& sprite) {
+    RefPtr<Node> root = Node::create();
+    sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 20, 20)));
+    sprite->setPosition(30, 30);
+    root->addChild(sprite);
+    return root;
+  };
+  Sprite* drawn = nullptr;
+  Sprite* fresh = nullptr;
+  RefPtr<Node> root = sceneOf(picture, drawn);
+  RefPtr<Node> freshRoot = sceneOf(twin, fresh);
+  struct Step {
+    const char* what;
+    int frames;
+    float scale;
+    uint8_t opacity;
+    uint64_t decodesWhileDrawing;  // by the end of the step
+  };
+  const Step steps[] = {
+      {"drawn at one size until it settles", 90, 1.7f, 255, 0},
+      {"faded at that size: the copy in the other format comes from the one kept", 3, 1.7f, 128, 0},
+      {"opaque again", 3, 1.7f, 255, 0},
+      {"at a new size: decoded again", 3, 2.3f, 255, 1},
+      {"and at the first size again", 3, 1.7f, 255, 1},
+  };
+  for (const Step& step : steps) {
+    for (Sprite* sprite : {drawn, fresh}) {
+      sprite->setScale(step.scale);
+      sprite->setOpacity(step.opacity);
+    }
+    for (int frame = 0; frame < step.frames; ++frame) drawFrame(root);
+    std::unique_ptr<SdlRenderer> other = SdlRenderer::createOffscreen(view_);
+    ASSERT_TRUE(other);
+    other->beginFrame();
+    freshRoot->visit(*other, Transform{}, 1);
+    other->endFrame();
+    std::vector<uint8_t> expected;
+    int width = 0, height = 0;
+    ASSERT_TRUE(other->readPixels(expected, width, height));
+    EXPECT_TRUE(pixels_ == expected) << step.what << ": the frame differs from a fresh renderer's";
+    EXPECT_EQ(renderer_->decodesWhileDrawing(), step.decodesWhileDrawing) << step.what;
+  }
+}
+
 TEST_F(RendererTest, TexturesAndRenderersMayGoInEitherOrder) {
   RefPtr<Node> root = Node::create();
   Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet_, Rect(16, 0, 8, 8)));
