@@ -351,6 +351,9 @@ void SdlRenderer::endFrame() {
     return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
+  // The whole window: SDL gives back the viewport it had before the frame
+  // became the target, which may be where the frame was drawn straight.
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Measured with the window as the target: a target texture has a size of its own.
