@@ -4,13 +4,15 @@
 // tilt, the result, the ranking, and the next game. At 1x (720x1280) and 2x
 // (1080x1920):
 // - update: each frame's input and engine frame without drawing: p50, p99
-//   and the worst frame (goals 0.5 ms and 2 ms);
+//   and the worst frame (goals 0.5 ms and 2 ms), with the main thread's CPU
+//   time within it;
 // - drawn: the same with every frame drawn into the offscreen SDL renderer
 //   and pictures uploaded as the program does: the worst frame (goal one
 //   frame at 60 Hz), beside a bare SDL loop scaling once that draws that
 //   same frame, making inside its timed frame the textures (picture and
 //   scaled copy) of the pictures the frame before did not draw at that size.
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +47,17 @@ struct Size {
 };
 constexpr Size kSizes[] = {{"1x", {720, 1280}}, {"2x", {1080, 1920}}};
 
+// The main thread's own CPU time so far: a frame's wall time well above its
+// CPU time was spent waiting (a lock, the machine's other work), not working.
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Worst {
   double seconds = 0;
+  double cpuSeconds = 0;  // the main thread's
   int frame = -1;
   std::string screen;
   uint64_t decodesOnMain = 0;
@@ -101,13 +112,16 @@ Run replay(const Size& size, bool drawn) {
     for (int i = 0; i < kFrames && !game.stuck(); ++i) {
       const std::string screen = testing_support::GameHarness::runningLayerName();
       const uint64_t decodes = textures.mainThreadDecodeCount();
+      const double cpuStart = threadCpuSeconds();
       const bench::Clock::time_point start = bench::Clock::now();
       game.frame();
       const double seconds = bench::secondsSince(start);
+      const double cpuSeconds = threadCpuSeconds() - cpuStart;
       run.seconds.push_back(seconds);
       if (screen == "mainScene") run.playSeconds.push_back(seconds);
       if (seconds > run.worst.seconds) {
         run.worst.seconds = seconds;
+        run.worst.cpuSeconds = cpuSeconds;
         run.worst.frame = i;
         run.worst.screen = screen;
         run.worst.decodesOnMain = textures.mainThreadDecodeCount() - decodes;
@@ -134,7 +148,9 @@ Run replay(const Size& size, bool drawn) {
 }
 
 std::string worstDetail(const Run& run) {
-  return bench::format("frame %g", run.worst.frame) + " (input to " + run.worst.screen +
+  return bench::format("frame %g", run.worst.frame) +
+         bench::format(", %.3f ms of it on the main thread's CPU", run.worst.cpuSeconds * 1e3) +
+         " (input to " + run.worst.screen +
          bench::format(", %g pictures decoded on the main thread); %g games",
                        static_cast<double>(run.worst.decodesOnMain), run.games);
 }

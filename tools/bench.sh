@@ -108,13 +108,16 @@ done
 # with why a goal is missed where the benchmarks know.
 echo
 echo "== drawing only what changed, in the frame's format: the goals"
-# goal WHAT PATTERN WHY-MISSED [WHY-NOT-MEASURED]
+# goal WHAT PATTERN WHY-MISSED BEFORE [WHY-NOT-MEASURED]: BEFORE is the
+# figure as the benchmarks last measured it before drawing only what changed
+# and then before this round's window, thread and copy work ("first -> last").
 goal() {
-  local what=$1 pattern=$2 why=$3 unmeasured=${4:-its benchmark printed no figure (see above)}
+  local what=$1 pattern=$2 why=$3 before=$4 unmeasured=${5:-its benchmark printed no figure (see above)}
   local lines
   lines=$(grep -E "^FIGURE ($pattern)" "$log" || true)
   if [ -z "$lines" ]; then
     echo "NOT MEASURED  $what: $unmeasured"
+    echo "        before: $before"
     return
   fi
   if grep -q ' MISSED ' <<<"$lines"; then
@@ -122,28 +125,38 @@ goal() {
   else
     echo "met     $what"
   fi
+  echo "        before: $before"
   sed 's/^FIGURE /        /' <<<"$lines"
 }
 goal "play frame, software, 2x, p50 <= 2 ms, worst <= 8 ms" "replay 2x: play frame" \
-  "the worst frames are the ones that make a picture's first scaled copies"
+  "the worst frames are the ones that make a picture's first scaled copies, and a loaded machine preempts single frames" \
+  "about 6 / 32 ms -> 0.076 / 4.4 ms"
 goal "drawn replay worst frame, 1x and 2x, <= 8 ms" "replay [12]x: drawn worst" \
-  "a screen's first frame scales each of its pictures once, and the bare loop needs as long for it"
+  "a screen's first frame scales each of its pictures once; at 1x the launch's first frame is one large background copy that SDL's linear scaling cannot split across threads without changing its pixels" \
+  "22 / 32 ms -> 16.7 / 26.5 ms"
 goal "idle title in a window: <= 1% of one core, 0 pixels a frame" "idle title" \
-  "the loop still wakes 60 times a second to run the scheduler"
+  "the loop still wakes 60 times a second to run the scheduler" \
+  "15.6 % of a core -> 0.50 %, 0 pixels"
 goal "window frame at 1080x1920 under Xvfb, p99 <= 16.7 ms" "window " \
-  "the frame is drawn into a texture and copied to the window whole, which software OpenGL does slowly"
+  "the display server is slow to take the changed areas" \
+  "40 ms -> 16.8 ms (28.7 ms on a loaded machine), through a frame texture copied whole"
 goal "update replay worst frame <= 2 ms" "replay [12]x: update worst" \
-  "a scene change's first update builds the next screen"
-goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline); was 1.62" "memory 2x game" \
-  "the peak is a slide between two screens, which draws both screens' moving pictures at sizes a pixel apart"
-goal "start-up from exec, 720x1280, <= the careful bare SDL program; was 1.27" "start-up 720x1280" \
-  "beyond the pictures' decodes, which both share: the program's own libraries at exec, the install check and the first screen's sheets on the main thread; the median swings with the machine's load (the fastest program start is the faster one)"
+  "a scene change's first update builds the next screen, and a loaded machine preempts single frames" \
+  "4.5-5.4 ms -> 4.1 / 2.0 ms (the launch's first frame: 4-14 ms while libcurl loaded)"
+goal "peak memory of a 2x game <= 1.2 x (the largest screen with its preloads + baseline)" "memory 2x game" \
+  "the peak is a slide between two screens, which draws both screens' moving pictures at sizes a pixel apart" \
+  "1.6-2.4 -> 1.62 -> 1.19"
+goal "start-up from exec, 720x1280, <= the careful bare SDL program" "start-up 720x1280" \
+  "beyond the pictures' decodes, which both share: the program's own libraries at exec, the install check and the first screen's sheets on the main thread; the median swings with the machine's load" \
+  "1.33 -> 1.27 -> 1.02-1.06"
 goal "tindrakel --version <= 1.3 x a bare SDL program's" "--version" \
-  "the program maps its own libraries, SQLite's and tinyxml2's at exec"
+  "the program maps its own libraries, SQLite's and tinyxml2's at exec" \
+  "2.4 -> 1.01"
 goal "web: navigation to the first frame <= 2 x a page that only loads the .wasm" "web " "" \
-  "the web figures are tools/web_bench.sh's"
+  "5.65 -> not measured" "the web figures are tools/web_bench.sh's"
 goal "draw: engine <= a bare loop that scales once" "draw .*(whole frame|ball rolling)" \
-  "a whole frame's blended copies stay in the pictures' RGBA order, so the frames do not change"
+  "a whole frame's blended copies stay in the pictures' RGBA order, so the frames do not change" \
+  "1.01 -> 1.18 whole frame, 0.054 while the ball rolls"
 
 echo
 echo "== figures"

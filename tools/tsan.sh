@@ -17,8 +17,8 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # without address randomisation it always finds its shadow memory.
 run() { setarch "$(uname -m)" -R "$@"; }
 
-run build-tsan/tests/engine/engine_tests --gtest_filter='HttpClient*:Https*:TextureCache*:Renderer*:SpriteSheet*'
+run build-tsan/tests/engine/engine_tests --gtest_filter='HttpClient*:Https*:TextureCache*:Renderer*:SpriteSheet*:ParallelJobs*'
 run build-tsan/tests/game/game_tests --gtest_filter='VersionCheck*:*VersionDocument*:Menseki*:Preload*:EveryScreen/*'
 run build-tsan/tests/reliability/reliability_tests --gtest_filter='VersionCheckOverHttps*'
 run build-tsan/tests/reliability/soak_driver --seed 3 --events 3000 --warmup 3000
-echo "ThreadSanitizer: no data race in the HTTP client, HTTPS, the version check or the picture worker"
+echo "ThreadSanitizer: no data race in the HTTP client, HTTPS, the version check, the picture worker or the scaling helpers"

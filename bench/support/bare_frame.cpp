@@ -169,17 +169,23 @@ SDL_Texture* BareFrame::makePictureTexture(const Picture& picture) const {
   return texture;
 }
 
-SDL_Texture* BareFrame::makeCopy(const DrawCommand& command) const {
-  if (scaling_ != Scaling::Once || command.kind != DrawCommand::Kind::Texture || command.rotated)
-    return nullptr;
-  if (command.source.w == command.target.w && command.source.h == command.target.h) return nullptr;
+bool BareFrame::isScaledOnce(const DrawCommand& command) const {
+  return scaling_ == Scaling::Once && command.kind == DrawCommand::Kind::Texture && !command.rotated &&
+         (command.source.w != command.target.w || command.source.h != command.target.h);
+}
+
+SDL_Surface* BareFrame::scaleCopy(const DrawCommand& command) const {
   const Picture& picture = pictures_[static_cast<size_t>(command.textureIndex)];
   SDL_Surface* scaled =
       SDL_CreateRGBSurfaceWithFormat(0, command.target.w, command.target.h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Rect part = command.source;
-  SDL_Texture* texture = nullptr;
-  if (scaled && SDL_SoftStretchLinear(picture.pixels, &part, scaled, nullptr) == 0)
-    texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+  if (scaled && SDL_SoftStretchLinear(picture.pixels, &part, scaled, nullptr) == 0) return scaled;
+  SDL_FreeSurface(scaled);
+  return nullptr;
+}
+
+SDL_Texture* BareFrame::textureOfCopy(const DrawCommand& command, SDL_Surface* scaled) const {
+  SDL_Texture* texture = scaled ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
   SDL_FreeSurface(scaled);
   if (!texture) {
     std::fprintf(stderr, "bare frame: cannot scale %s: %s\n", command.texture->getPath().c_str(),
@@ -190,8 +196,13 @@ SDL_Texture* BareFrame::makeCopy(const DrawCommand& command) const {
   return texture;
 }
 
+SDL_Texture* BareFrame::makeCopy(const DrawCommand& command) const {
+  return isScaledOnce(command) ? textureOfCopy(command, scaleCopy(command)) : nullptr;
+}
+
 void BareFrame::remakeTextures(const std::vector<size_t>& commands) {
   remade_.assign(pictures_.size(), false);
+  std::vector<size_t> rescaled;
   for (size_t index : commands) {
     const DrawCommand& command = commands_[index];
     if (command.kind != DrawCommand::Kind::Texture) continue;
@@ -207,8 +218,14 @@ void BareFrame::remakeTextures(const std::vector<size_t>& commands) {
     Copy& copy = copies_[index];
     if (!copy.texture) continue;
     SDL_DestroyTexture(copy.texture);
-    copy = Copy{makeCopy(command)};
+    copy = Copy{};
+    rescaled.push_back(index);
   }
+  // Scaled on as many threads as the engine scales a frame's new copies on.
+  std::vector<SDL_Surface*> scaled(rescaled.size(), nullptr);
+  helpers_.run(rescaled.size(), [&](size_t i) { scaled[i] = scaleCopy(commands_[rescaled[i]]); });
+  for (size_t i = 0; i < rescaled.size(); ++i)
+    copies_[rescaled[i]] = Copy{textureOfCopy(commands_[rescaled[i]], scaled[i])};
 }
 
 BareFrame::~BareFrame() {

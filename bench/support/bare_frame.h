@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backend/renderer.h"
+#include "engine/backend/sdl/parallel_jobs.h"
 #include "engine/platform/view.h"
 
 namespace bench {
@@ -95,7 +96,7 @@ class BareFrame {
   bool readPixels(std::vector<uint8_t>& rgba);
   // Makes again the textures (the picture's, and its scaled copy) of the
   // commands at these indices: what a frame that first shows them does
-  // before it draws.
+  // before it draws (the copies scaled side by side, as the engine does).
   void remakeTextures(const std::vector<size_t>& commands);
 
  private:
@@ -117,6 +118,10 @@ class BareFrame {
   // The command's part scaled to its target size; null when it is drawn
   // from the picture itself (at its own size, or turned).
   SDL_Texture* makeCopy(const DrawCommand& command) const;
+  bool isScaledOnce(const DrawCommand& command) const;
+  // The scaling itself, on any thread; then its texture, on the renderer's.
+  SDL_Surface* scaleCopy(const DrawCommand& command) const;
+  SDL_Texture* textureOfCopy(const DrawCommand& command, SDL_Surface* scaled) const;
   // The texture a command draws from, its settings brought up to date.
   SDL_Texture* textureFor(size_t index);
 
@@ -129,6 +134,7 @@ class BareFrame {
   std::vector<bool> remade_;  // by remakeTextures, per picture
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Rect> clips_;
+  engine::ParallelJobs helpers_{engine::kScalingHelpers};
 };
 
 // Mean absolute difference per channel of two RGBA8 frames of one size (0

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+PictureLoader::PictureLoader(ImageDecoder& decoder) : decoder_(decoder) {
+  // Started with the engine rather than at the first request: a thread
+  // started while another thread loads a library (the HTTP worker opens
+  // libcurl as a screen's first frame asks for the version) waits for that
+  // load to end, which held up that frame by up to 10 ms.
+  if (kHasThreads)
+    for (unsigned i = workerCount(); i > 0; --i) workers_.emplace_back(&PictureLoader::run, this);
+}
+
 PictureLoader::~PictureLoader() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -32,9 +41,6 @@ void PictureLoader::request(const std::string& fullPath) {
     queue_.erase(queued);
   queue_.push_front(fullPath);
   if (!kHasThreads) return;  // decoded by collect(), one a frame
-  if (workers_.empty()) {
-    for (unsigned i = workerCount(); i > 0; --i) workers_.emplace_back(&PictureLoader::run, this);
-  }
   wake_.notify_one();
 }
 

@@ -31,7 +31,7 @@ class PictureLoader {
   };
 
   // Decodes with `decoder`, which outlives the loader.
-  explicit PictureLoader(ImageDecoder& decoder) : decoder_(decoder) {}
+  explicit PictureLoader(ImageDecoder& decoder);
   // Stops the workers once their decodes under way are done.
   ~PictureLoader();
   PictureLoader(const PictureLoader&) = delete;

@@ -70,6 +70,10 @@ constexpr uint64_t kSettledFrames = 60;
 // otherwise than its converting blend, and frames must not change.
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// A frame's new scaled copies are made side by side when they come to at
+// least this many pixels.
+constexpr size_t kPixelsWorthSharing = 64u << 10;
+
 // RGBA8 bytes to the frame's format, in place (a 32-bit word per pixel).
 void toFrameFormat(uint8_t* row, int width) {
   for (int x = 0; x < width; ++x, row += 4) {
@@ -316,6 +320,7 @@ SdlRenderer::SdlRenderer(const View& view, SDL_Renderer* renderer, SDL_Window* w
   software_ =
       surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
   if (window_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
+  if (software_) helpers_ = std::make_unique<ParallelJobs>(kScalingHelpers);
 }
 
 int SdlRenderer::watchWindow(void* renderer, SDL_Event* event) {
@@ -397,6 +402,9 @@ void SdlRenderer::endFrame() {
     return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
+  // The whole window: SDL gives back the viewport it had before the frame
+  // became the target, which may be where the frame was drawn straight.
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Measured with the window as the target: a target texture has a size of its own.
@@ -479,6 +487,7 @@ void SdlRenderer::showOnWindowSurface() {
 }
 
 void SdlRenderer::paint() {
+  if (software_ && helpers_) makeVariantsTogether();
   for (const SDL_Rect& area : damage_.areas()) {
     // The area starts black, as the whole frame does.
     SDL_RenderSetClipRect(renderer_, &area);
@@ -588,12 +597,13 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& source, const Rect& 
   record(draw);
 }
 
-SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
-                                         SDL_Rect* drawnAt) {
+bool SdlRenderer::variantKeyOf(const Upload& upload, const RecordedDraw& draw, VariantKey& key,
+                               SDL_Rect* drawnAt) const {
   // Turned pictures are drawn from the whole one, as SDL turns them.
   if (draw.rotated) {
     const SDL_Rect picture{0, 0, upload.source->getPixelsWide(), upload.source->getPixelsHigh()};
-    return variantOf(upload, picture, picture.w, picture.h, false, make);
+    key = {picture, picture.w, picture.h, false};
+    return true;
   }
   SDL_Rect source = draw.from;
   SDL_Rect at = draw.target;
@@ -606,77 +616,110 @@ SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& dra
   if (scaled && !pastFrame &&
       !clippedScaledRects(draw.from, target, draw.clip, upload.source->getPixelsWide(),
                           upload.source->getPixelsHigh(), source, at))
-    return nullptr;
+    return false;
   if (drawnAt) *drawnAt = at;
-  return variantOf(upload, source, at.w, at.h, draw.blendMode == SDL_BLENDMODE_NONE, make);
+  key = {source, at.w, at.h, draw.blendMode == SDL_BLENDMODE_NONE};
+  return true;
 }
 
-SDL_Texture* SdlRenderer::variantOf(Upload& upload, const SDL_Rect& from, int width, int height,
-                                    bool inFrameFormat, bool make) {
+SDL_Texture* SdlRenderer::softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
+                                         SDL_Rect* drawnAt) {
+  VariantKey key;
+  if (!variantKeyOf(upload, draw, key, drawnAt)) return nullptr;
+  if (SDL_Texture* kept = keptVariant(upload, key)) return kept;
+  if (!make) return nullptr;
+  if (!upload.pixels) {
+    // The picture's own pixels went: the same part at the same size in the
+    // other format is derived from the variant kept, a new size needs them again.
+    if (SDL_Texture* derived = variantFromTwin(upload, key)) return derived;
+    if (!viewSource(upload)) return nullptr;
+  }
+  VariantJob job{&upload, key};
+  startVariant(job);
+  fillVariant(job);
+  return endVariant(job);
+}
+
+SDL_Texture* SdlRenderer::keptVariant(Upload& upload, const VariantKey& key) {
   for (Variant& variant : upload.variants) {
-    if (variant.width == width && variant.height == height && variant.inFrameFormat == inFrameFormat &&
-        SDL_RectEquals(&variant.from, &from)) {
+    if (variant.width == key.width && variant.height == key.height &&
+        variant.inFrameFormat == key.inFrameFormat && SDL_RectEquals(&variant.from, &key.from)) {
       variant.lastDrawn = frames_;
       return variant.texture;
     }
   }
-  if (!make) return nullptr;
-  const Uint32 format = inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
-  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-  const SDL_Rect whole{0, 0, upload.source->getPixelsWide(), upload.source->getPixelsHigh()};
-  upload.drawnInParts = upload.drawnInParts || !SDL_RectEquals(&from, &whole);
-  if (made && !upload.pixels) {
-    // The picture's own pixels went: the same part at the same size in the
-    // other format is derived from the variant kept, a new size needs them again.
-    for (Variant& twin : upload.variants) {
-      if (twin.width == width && twin.height == height && twin.inFrameFormat != inFrameFormat &&
-          SDL_RectEquals(&twin.from, &from) &&
-          convertVariant(twin.texture, twin.inFrameFormat, made, width, height))
-        return keepVariant(upload, {from, width, height, inFrameFormat, made, frames_});
-    }
-    if (!viewSource(upload)) {
-      SDL_DestroyTexture(made);
-      return nullptr;
-    }
-  }
-  SDL_Surface* locked = nullptr;
-  bool filled = made && SDL_LockTextureToSurface(made, nullptr, &locked) == 0;
-  // Scaled in the pictures' own order, as SDL scales; then turned in place.
-  SDL_Surface* into = filled && inFrameFormat
-                          ? SDL_CreateRGBSurfaceWithFormatFrom(locked->pixels, width, height, 32,
-                                                               locked->pitch, SDL_PIXELFORMAT_RGBA32)
-                          : locked;
-  filled = filled && into;
-  if (filled) {
-    if (from.w == width && from.h == height) {
-      // Drawn at its own size: the part itself.
-      const auto* row = static_cast<const uint8_t*>(upload.pixels->pixels) +
-                        static_cast<size_t>(from.y) * static_cast<size_t>(upload.pixels->pitch) +
-                        static_cast<size_t>(from.x) * 4;
-      for (int y = 0; y < height; ++y, row += upload.pixels->pitch)
-        std::memcpy(
-            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
-            row, static_cast<size_t>(width) * 4);
-    } else {
-      SDL_Rect part = from;
-      filled = SDL_SoftStretchLinear(upload.pixels, &part, into, nullptr) == 0;
-    }
-    if (inFrameFormat) {
-      for (int y = 0; y < height; ++y)
-        toFrameFormat(
-            static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
-            width);
-      SDL_FreeSurface(into);
-    }
-  }
-  if (locked) SDL_UnlockTexture(made);
-  if (!filled) {
-    logf("SdlRenderer: cannot scale %s to %dx%d: %s", upload.source->getPath().c_str(), width, height,
-         SDL_GetError());
+  return nullptr;
+}
+
+SDL_Texture* SdlRenderer::variantFromTwin(Upload& upload, const VariantKey& key) {
+  for (const Variant& twin : upload.variants) {
+    if (twin.width != key.width || twin.height != key.height || twin.inFrameFormat == key.inFrameFormat ||
+        !SDL_RectEquals(&twin.from, &key.from))
+      continue;
+    const Uint32 format = key.inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    if (made && convertVariant(twin.texture, twin.inFrameFormat, made, key.width, key.height))
+      return keepVariant(upload, {key.from, key.width, key.height, key.inFrameFormat, made, frames_});
     if (made) SDL_DestroyTexture(made);
     return nullptr;
   }
-  return keepVariant(upload, {from, width, height, inFrameFormat, made, frames_});
+  return nullptr;
+}
+
+void SdlRenderer::startVariant(VariantJob& job) {
+  const VariantKey& key = job.key;
+  const SDL_Rect whole{0, 0, job.upload->source->getPixelsWide(), job.upload->source->getPixelsHigh()};
+  job.upload->drawnInParts = job.upload->drawnInParts || !SDL_RectEquals(&key.from, &whole);
+  const Uint32 format = key.inFrameFormat ? kFrameFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+  job.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+  job.filled = job.texture && SDL_LockTextureToSurface(job.texture, nullptr, &job.locked) == 0;
+  // Scaled in the pictures' own order, as SDL scales; then turned in place.
+  job.into = job.filled && key.inFrameFormat
+                 ? SDL_CreateRGBSurfaceWithFormatFrom(job.locked->pixels, key.width, key.height, 32,
+                                                      job.locked->pitch, SDL_PIXELFORMAT_RGBA32)
+                 : job.locked;
+  job.filled = job.filled && job.into;
+  if (!job.filled) job.error = SDL_GetError();
+}
+
+void SdlRenderer::fillVariant(VariantJob& job) {
+  if (!job.filled) return;
+  const VariantKey& key = job.key;
+  const SDL_Surface* pixels = job.upload->pixels;
+  SDL_Surface* into = job.into;
+  if (key.from.w == key.width && key.from.h == key.height) {
+    // Drawn at its own size: the part itself.
+    const auto* row = static_cast<const uint8_t*>(pixels->pixels) +
+                      static_cast<size_t>(key.from.y) * static_cast<size_t>(pixels->pitch) +
+                      static_cast<size_t>(key.from.x) * 4;
+    for (int y = 0; y < key.height; ++y, row += pixels->pitch)
+      std::memcpy(
+          static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+          row, static_cast<size_t>(key.width) * 4);
+  } else {
+    SDL_Rect part = key.from;
+    job.filled = SDL_SoftStretchLinear(job.upload->pixels, &part, into, nullptr) == 0;
+    if (!job.filled) job.error = SDL_GetError();
+  }
+  if (job.filled && key.inFrameFormat)
+    for (int y = 0; y < key.height; ++y)
+      toFrameFormat(
+          static_cast<uint8_t*>(into->pixels) + static_cast<size_t>(y) * static_cast<size_t>(into->pitch),
+          key.width);
+}
+
+SDL_Texture* SdlRenderer::endVariant(VariantJob& job) {
+  if (job.into && job.into != job.locked) SDL_FreeSurface(job.into);
+  if (job.locked) SDL_UnlockTexture(job.texture);
+  if (!job.filled) {
+    logf("SdlRenderer: cannot scale %s to %dx%d: %s", job.upload->source->getPath().c_str(), job.key.width,
+         job.key.height, job.error.c_str());
+    if (job.texture) SDL_DestroyTexture(job.texture);
+    return nullptr;
+  }
+  return keepVariant(*job.upload, {job.key.from, job.key.width, job.key.height, job.key.inFrameFormat,
+                                   job.texture, frames_});
 }
 
 SDL_Texture* SdlRenderer::keepVariant(Upload& upload, const Variant& made) {
@@ -723,6 +766,41 @@ bool SdlRenderer::viewSource(Upload& upload) {
   // Needed again for a new size: kept from now on.
   if (again) upload.manySizes = true;
   return upload.pixels != nullptr;
+}
+
+void SdlRenderer::makeVariantsTogether() {
+  // The scaled copies the damaged areas need and lack: a screen's first
+  // frame makes many, made side by side before any is drawn.
+  jobs_.clear();
+  size_t pixels = 0;
+  for (const RecordedDraw& draw : now_) {
+    if (draw.kind != RecordedDraw::Kind::Picture) continue;
+    const bool painted =
+        std::any_of(damage_.areas().begin(), damage_.areas().end(),
+                    [&](const SDL_Rect& area) { return SDL_HasIntersection(&draw.bounds, &area); });
+    Upload* upload = painted ? uploadOf(*draw.texture) : nullptr;
+    VariantKey key;
+    // A picture whose own pixels went is made on its own, as it is drawn.
+    if (!upload || !upload->ready || !upload->pixels || !variantKeyOf(*upload, draw, key) ||
+        keptVariant(*upload, key))
+      continue;
+    const bool twice = std::any_of(jobs_.begin(), jobs_.end(), [&](const VariantJob& job) {
+      return job.upload == upload && job.key.width == key.width && job.key.height == key.height &&
+             job.key.inFrameFormat == key.inFrameFormat && SDL_RectEquals(&job.key.from, &key.from);
+    });
+    if (twice) continue;
+    jobs_.emplace_back(upload, key);
+    pixels += static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+  }
+  // A few small copies are quicker made here than handed out.
+  if (jobs_.size() < 2 || pixels < kPixelsWorthSharing) {
+    jobs_.clear();
+    return;
+  }
+  for (VariantJob& job : jobs_) startVariant(job);
+  helpers_->run(jobs_.size(), [this](size_t i) { fillVariant(jobs_[i]); });
+  for (VariantJob& job : jobs_) endVariant(job);
+  jobs_.clear();
 }
 
 void SdlRenderer::dropStaleVariants() {

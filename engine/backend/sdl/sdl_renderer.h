@@ -41,6 +41,7 @@
 
 #include "engine/backend/renderer.h"
 #include "engine/backend/sdl/frame_damage.h"
+#include "engine/backend/sdl/parallel_jobs.h"
 #include "engine/platform/view.h"
 
 namespace engine {
@@ -126,20 +127,50 @@ class SdlRenderer : public Renderer {
   void showOnWindowSurface();
   // This renderer's upload of the texture, made on first use.
   Upload* uploadOf(Texture& texture);
-  // The part `from` of the upload scaled to width x height, made on first
-  // use when `make`: in the frame's pixel format for a copy drawn without
-  // blending, else in the pictures' own.
-  SDL_Texture* variantOf(Upload& upload, const SDL_Rect& from, int width, int height, bool inFrameFormat,
-                         bool make);
+  // A variant: the part `from` of a picture scaled to width x height, in
+  // the frame's pixel format for a copy drawn without blending, else in the
+  // pictures' own.
+  struct VariantKey {
+    SDL_Rect from;
+    int width;
+    int height;
+    bool inFrameFormat;
+  };
+  // One variant being made: started and ended on the main thread, filled
+  // on any (each job its own texture; the picture only read).
+  struct VariantJob {
+    VariantJob(Upload* upload, const VariantKey& key) : upload(upload), key(key) {}
+    Upload* upload;
+    VariantKey key;
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* locked = nullptr;
+    SDL_Surface* into = nullptr;
+    bool filled = false;
+    std::string error;
+  };
   // Keeps a variant just made (letting the part's oldest large ones go).
   SDL_Texture* keepVariant(Upload& upload, const Variant& made);
   // The picture's own pixels as the upload's surface, decoded again when
   // they had gone; false with them unavailable.
   bool viewSource(Upload& upload);
+  // With the picture's own pixels gone: the same part at the same size made
+  // from the copy kept in the other pixel format, or null.
+  SDL_Texture* variantFromTwin(Upload& upload, const VariantKey& key);
   // The variant a draw in software copies from (where SDL would scale, the
-  // one it would have made), and where it lands (drawnAt, when given).
+  // one it would have made), and where it lands (drawnAt, when given);
+  // false when the draw shows nothing.
+  bool variantKeyOf(const Upload& upload, const RecordedDraw& draw, VariantKey& key,
+                    SDL_Rect* drawnAt = nullptr) const;
+  // That variant, made on first use when `make`.
   SDL_Texture* softwareCopyOf(Upload& upload, const RecordedDraw& draw, bool make,
                               SDL_Rect* drawnAt = nullptr);
+  SDL_Texture* keptVariant(Upload& upload, const VariantKey& key);
+  void startVariant(VariantJob& job);
+  void fillVariant(VariantJob& job);
+  // Keeps the variant (null with a log line when it could not be made).
+  SDL_Texture* endVariant(VariantJob& job);
+  // Makes the variants this frame's repaint lacks on several threads at once.
+  void makeVariantsTogether();
   // Keeps the draw for endFrame with its clip and bounds, unless it shows nothing.
   void record(RecordedDraw& draw);
   // Repaints the damaged areas of the frame from this frame's draws.
@@ -185,6 +216,8 @@ class SdlRenderer : public Renderer {
   uint64_t frames_ = 0;
   uint64_t variantsMade_ = 0;
   uint64_t decodesWhileDrawing_ = 0;
+  std::unique_ptr<ParallelJobs> helpers_;  // software only
+  std::vector<VariantJob> jobs_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -655,6 +656,50 @@ TEST_F(RendererTest, APictureDrawnAtOneSizeLetsItsPixelsGoAndDrawsAsAFreshRender
     EXPECT_TRUE(pixels_ == expected) << step.what << ": the frame differs from a fresh renderer's";
     EXPECT_EQ(renderer_->decodesWhileDrawing(), step.decodesWhileDrawing) << step.what;
   }
+}
+
+// A window resized between 1:1 and a smaller size switches between drawing
+// straight into it and drawing into a frame of its own shown scaled; either
+// way the window shows the frame where it belongs.
+TEST_F(RendererTest, AResizedWindowShowsTheFrameWhereItBelongs) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 96, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    testing_support::LogCapture log;  // the dummy display has no accelerated renderer
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForWindow(window, view_);
+    ASSERT_TRUE(renderer);
+    // The window's own pixel at a point of the frame (y down from the frame's top).
+    auto shownAt = [&](int x, int y) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window);
+      const SDL_Rect& at = renderer->shownInWindow();
+      const int wx = at.x + x * at.w / 64, wy = at.y + y * at.h / 64;
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, static_cast<const uint8_t*>(surface->pixels) + wy * surface->pitch + wx * 4, 4);
+      Rgba seen{0, 0, 0, 255};
+      SDL_GetRGB(pixel, surface->format, &seen.r, &seen.g, &seen.b);
+      return seen;
+    };
+    struct Step {
+      int width, height;
+    };
+    for (const Step& step : {Step{96, 64}, Step{32, 48}, Step{96, 64}, Step{64, 80}}) {
+      SDL_SetWindowSize(window, step.width, step.height);
+      renderer->beginFrame();
+      // Blue on the left half of the frame, red on the right.
+      renderer->fillRect(Rect(0, 0, 32, 64), Color4B{0, 0, 255, 255}, 1);
+      renderer->fillRect(Rect(32, 0, 32, 64), Color4B{255, 0, 0, 255}, 1);
+      renderer->endFrame();
+      const std::string what = std::to_string(step.width) + "x" + std::to_string(step.height);
+      EXPECT_TRUE(near(shownAt(8, 32), kBlue)) << what << ": " << describe(shownAt(8, 32));
+      EXPECT_TRUE(near(shownAt(56, 32), kRed)) << what << ": " << describe(shownAt(56, 32));
+      EXPECT_TRUE(renderer->presentedLastFrame()) << what;
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 TEST_F(RendererTest, TexturesAndRenderersMayGoInEitherOrder) {
