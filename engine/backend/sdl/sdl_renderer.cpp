@@ -804,7 +804,9 @@ void SdlRenderer::makeVariantsTogether() {
 }
 
 void SdlRenderer::dropStaleVariants() {
-  std::vector<Texture*> unused;
+  // Kept between frames, so that a steady frame allocates nothing.
+  std::vector<Texture*>& unused = unusedScratch_;
+  unused.clear();
   for (Texture* texture : uploaded_) {
     auto* upload = static_cast<Upload*>(texture->getBackendHandle(this));
     if (!upload) continue;
@@ -817,7 +819,8 @@ void SdlRenderer::dropStaleVariants() {
           return kKeepSupersededFrames;
       return kKeepLargeFrames;
     };
-    std::vector<bool> stale;
+    std::vector<bool>& stale = staleScratch_;
+    stale.clear();
     for (const Variant& variant : upload->variants) {
       const bool large =
           static_cast<size_t>(variant.width) * static_cast<size_t>(variant.height) * 4 >= kLargeVariantBytes;

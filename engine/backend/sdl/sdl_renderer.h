@@ -216,6 +216,9 @@ class SdlRenderer : public Renderer {
   uint64_t frames_ = 0;
   uint64_t variantsMade_ = 0;
   uint64_t decodesWhileDrawing_ = 0;
+  // dropStaleVariants' lists, kept for their capacity.
+  std::vector<Texture*> unusedScratch_;
+  std::vector<bool> staleScratch_;
   std::unique_ptr<ParallelJobs> helpers_;  // software only
   std::vector<VariantJob> jobs_;
 };
