@@ -65,6 +65,9 @@ bool WebHost::open() {
     engine::logf("WebHost: no canvas to draw on: %s", SDL_GetError());
     return false;
   }
+  // The 2D renderer never tests depth: without SDL's default depth buffer
+  // the browser allocates and clears one buffer less for every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   renderer_ = engine::SdlRenderer::createForCanvas(window_, director.getView());
   if (!renderer_) return false;
 

@@ -41,6 +41,14 @@ namespace {
 // (on the memory releaser's thread), so their memory goes back whichever
 // thread's heap would have held them.
 constexpr size_t kMappedFrom = 256u << 10;
+#ifdef __EMSCRIPTEN__
+// In the browser a mapping is heap memory cleared first, and the program's
+// memory never shrinks: clearing a whole picture before decoding into it
+// would only slow the first screen.
+constexpr bool kMapsPictures = false;
+#else
+constexpr bool kMapsPictures = true;
+#endif
 
 struct Mapping {
   void* address;
@@ -51,7 +59,7 @@ struct Mapping {
 DecodedPixels DecodedPixels::allocate(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (bytes < kMappedFrom) {
+  if (!kMapsPictures || bytes < kMappedFrom) {
     auto* pixels = new (std::nothrow) uint8_t[bytes];
     if (!pixels) return {};
     return DecodedPixels(pixels, width, height, pixels,

@@ -6,6 +6,8 @@
 // Exit status: 0 every goal met, 1 one missed, 2 a figure could not be taken.
 'use strict';
 
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const s = require('./support');
 
@@ -75,9 +77,17 @@ async function allocations(browser, url) {
   await title.close();
 }
 
-// Load to the first drawn frame on localhost, the cache off: the game's
-// page against the bare SDL program loading the same sheets and font.
-async function startup(browser, siteUrl, benchUrl) {
+// Load to the first drawn frame on localhost, the cache off, each side in
+// the same browser, alternating, the median of ROUNDS:
+//   game       the game's page from its address to the end of its first
+//              drawn frame (autostart, no service worker, the version check
+//              to a version server on this machine);
+//   .wasm only a page on the same server that fetches the game's own
+//              program and compiles it as it streams in, and nothing else;
+//   bare SDL   the bare SDL program's page loading the sheets and the font
+//              of the game's first frame and drawing them once.
+const ROUNDS = 7;
+async function startup(browser, joint, benchUrl) {
   const open = async (address, ready) => {
     const page = await browser.newPage();
     await page.setViewport(PHONE_2X);
@@ -85,25 +95,41 @@ async function startup(browser, siteUrl, benchUrl) {
     await page.goto(address);
     const at = await page.waitForFunction(ready, { timeout: 60000 }).then((handle) => handle.jsonValue());
     await page.close();
+    if (typeof at !== 'number') throw new Error(`start-up of ${address}: ${at}`);
     return at;
   };
-  const game = [];
-  const bare = [];
-  const gameReady = () => window.tindrakel && window.tindrakel.stats().firstFrameAt;
-  // The version check goes to a closed port on this machine, as in every
-  // other start-up measure: no name to look up, an answer at once.
-  const gameAddress = `${siteUrl}?autostart=1&sw=0&lang=en&version-url=${encodeURIComponent('http://127.0.0.1:9/version.xml')}`;
-  const bareReady = () => window.bareFailure || window.bareFirstFrameAt;
-  await open(gameAddress, gameReady);
-  await open(`${benchUrl}bare.html?frame=1080x1920`, bareReady);
-  for (let round = 0; round < 7; round += 1) {
-    game.push(await open(gameAddress, gameReady));
-    const time = await open(`${benchUrl}bare.html?frame=1080x1920`, bareReady);
-    if (typeof time !== 'number') throw new Error(`bare start-up: ${time}`);
-    bare.push(time);
+  const query = new URLSearchParams({ autostart: 1, sw: 0, lang: 'en', 'version-url': await s.localVersionUrl() });
+  const manifest = JSON.parse(fs.readFileSync(path.join(s.SITE, 'files.json'), 'utf8'));
+  const sides = {
+    game: [`${joint.url}?${query}`,
+      () => (window.tindrakel && window.tindrakel.failure) || (window.tindrakel && window.tindrakel.stats().firstFrameAt)],
+    wasm: [`${joint.url}wasm_only.html?program=${encodeURIComponent(manifest.program[0].path)}`,
+      () => window.wasmOnlyFailure || window.wasmOnlyAt],
+    bare: [`${benchUrl}bare.html?frame=1080x1920`, () => window.bareFailure || window.bareFirstFrameAt],
+  };
+  const times = { game: [], wasm: [], bare: [] };
+  for (const [address, ready] of Object.values(sides)) await open(address, ready);  // warm the server and the browser
+  for (let round = 0; round < ROUNDS; round += 1) {
+    for (const [side, [address, ready]] of Object.entries(sides)) times[side].push(await open(address, ready));
   }
-  figure('web start-up to the first frame: game / bare SDL', median(game) / median(bare), 'x', 1.5,
-    `game ${median(game).toFixed(0)} ms, bare ${median(bare).toFixed(0)} ms, median of 7, localhost, no cache`);
+  const game = median(times.game);
+  const spread = (list) => `${Math.min(...list).toFixed(0)}-${Math.max(...list).toFixed(0)}`;
+  figure('web navigation to the first frame / .wasm-only page', game / median(times.wasm), 'x', 2.0,
+    `game ${game.toFixed(0)} ms (${spread(times.game)}), .wasm only ${median(times.wasm).toFixed(0)} ms ` +
+    `(${spread(times.wasm)}), median of ${ROUNDS}, alternating, localhost, no cache`);
+  figure('web start-up to the first frame: game / bare SDL', game / median(times.bare), 'x', 1.5,
+    `game ${game.toFixed(0)} ms, bare ${median(times.bare).toFixed(0)} ms (${spread(times.bare)}), ` +
+    `median of ${ROUNDS}, alternating, localhost, no cache`);
+}
+
+// The game's site and the benchmark's page that loads its program alone,
+// served from one directory (links to both), so both pages fetch the same
+// file from the same server.
+function jointSite() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-web-bench-'));
+  for (const name of fs.readdirSync(s.SITE)) fs.symlinkSync(path.join(s.SITE, name), path.join(root, name));
+  fs.symlinkSync(path.join(BENCH_SITE, 'wasm_only.html'), path.join(root, 'wasm_only.html'));
+  return root;
 }
 
 // The bytes a phone at 2x fetches before the first frame (gzip where the
@@ -239,6 +265,8 @@ async function firstVisit(browser, siteUrl) {
 
 (async () => {
   const site = await s.serveSite();
+  const jointRoot = jointSite();
+  const joint = await s.serveSite(jointRoot);
   const benchSite = await s.serveSite(BENCH_SITE);
   const browser = await s.launchBrowser();
   try {
@@ -248,7 +276,7 @@ async function firstVisit(browser, siteUrl) {
     console.log('\n== steady frames: heap allocations in the web build');
     await allocations(browser, benchSite.url);
     console.log('\n== start-up to the first drawn frame');
-    await startup(browser, site.url, benchSite.url);
+    await startup(browser, joint, benchSite.url);
     console.log('\n== download');
     await download(browser, site.url);
     console.log('\n== first visit on a throttled link (4G: 9 Mbit/s, 60 ms; slow: 1.6 Mbit/s, 150 ms)');
@@ -259,6 +287,8 @@ async function firstVisit(browser, siteUrl) {
   } finally {
     await browser.close();
     await site.stop();
+    await joint.stop();
+    fs.rmSync(jointRoot, { recursive: true, force: true });
     await benchSite.stop();
   }
   process.exit(outcome);

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   if (argc < 3 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", 0, 0, width, height, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // as the game's canvas: no depth buffer
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!renderer) return 1;
   const std::string font = std::string(argv[2]).substr(0, std::string(argv[2]).size() - 3);

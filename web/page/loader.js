@@ -151,10 +151,12 @@ function installPictures(ratio, part, onBytes) {
 let firstScreen = null;
 let resultButton = null;  // the shown result screen's main button, in frame pixels
 export async function load() {
-  manifest = await (await fetch('files.json', { cache: 'no-cache' })).json();
-  // The program is the largest file: it leaves as soon as files.json names it.
+  // The program is the largest file: it leaves as soon as files.json names
+  // it, from the page's first script (index.html).
+  const early = await window.tindrakelEarly;
+  manifest = early.manifest;
   const programPath = manifest.program[0].path;
-  const programResponse = fetch(programPath);
+  const programResponse = early.program;
   const common = manifest.common;
   const guess = estimateRatio();
   let loaded = 0;
