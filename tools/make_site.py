@@ -23,7 +23,7 @@ keep their names and are checked on each visit. Each entry is {"path",
 "bytes", "file"}: "file" is its name among the program's assets ("unpack":
 the font's name there once unpacked). "common" holds the sounds and the
 first font: the game's font cut to the characters of the game's own texts
-(--text-sources: every character of those source files, with Latin-1), a
+(--text-sources: every character of those source files, with ASCII), a
 few dozen kilobytes. "font" is the whole font, which the page puts in place
 of the first one in the background: team names may hold any character.
 "first" are the pictures the first screen can show before the first tap
@@ -84,8 +84,11 @@ def entry(out, path, **extra):
 
 
 def text_characters(folders):
-    """Every character of the C++ sources under the folders, with Latin-1."""
-    characters = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)}
+    """Every character of the C++ sources under the folders, with printable ASCII.
+
+    The rest of Latin-1 is left to the whole font: only typed names use it,
+    and the screens that show them wait for the whole font."""
+    characters = {chr(c) for c in range(0x20, 0x7F)}
     for folder in folders:
         for root, _dirs, files in os.walk(folder):
             for name in files:
