@@ -8,18 +8,14 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/threads.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace engine {
 namespace {
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHasThreads = false;  // the web build: released at once instead
-#else
-constexpr bool kHasThreads = true;
-#endif
 
 void release(void* address, size_t bytes) {
   if (address) {

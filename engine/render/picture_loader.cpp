@@ -23,10 +23,7 @@ PictureLoader::~PictureLoader() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-unsigned PictureLoader::workerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
-}
+unsigned PictureLoader::workerCount() { return std::clamp(spareCores(), 1u, 3u); }
 
 bool PictureLoader::underWay(const std::string& path) const {
   return std::find(underWay_.begin(), underWay_.end(), path) != underWay_.end();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/backend/image_decoder.h"
+#include "engine/core/threads.h"
 
 namespace engine {
 
@@ -53,11 +54,6 @@ class PictureLoader {
   bool idle();
 
  private:
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  static constexpr bool kHasThreads = false;
-#else
-  static constexpr bool kHasThreads = true;
-#endif
   // One worker per spare core, up to three: a screen's first pictures
   // decode side by side, and the main thread keeps a core of its own.
   static unsigned workerCount();

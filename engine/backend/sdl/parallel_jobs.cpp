@@ -6,8 +6,7 @@ namespace engine {
 
 ParallelJobs::ParallelJobs(unsigned most) {
   if (!kHasThreads) return;
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned count = std::min(cores > 1 ? cores - 1 : 0u, most);
+  const unsigned count = std::min(spareCores(), most);
   for (unsigned i = 0; i < count; ++i) helpers_.emplace_back(&ParallelJobs::help, this);
 }
 

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/threads.h"
+
 namespace engine {
 
 // The software renderer scales a frame's new copies on this many helpers.
@@ -32,11 +34,6 @@ class ParallelJobs {
   unsigned threads() const { return static_cast<unsigned>(helpers_.size()) + 1; }
 
  private:
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  static constexpr bool kHasThreads = false;
-#else
-  static constexpr bool kHasThreads = true;
-#endif
   void help();
   // Runs jobs of the current batch until none is left; called with the lock held.
   void takeJobs(std::unique_lock<std::mutex>& lock);
