@@ -13,14 +13,7 @@ const s = require('./support');
 
 const { G } = s;
 
-const TO_SETUP = `
-  wait 1
-  tap containerLayer/mensekiMenu/#0
-  wait 0.6
-  expect-scene titleScene
-  tap containerLayer/playMenu/#0
-  wait 0.6
-  expect-scene howmanyScene`;
+const { TO_SETUP } = s;
 
 // Three players: two missions. The briefing, then the count-down.
 const TO_PLAY = `

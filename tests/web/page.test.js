@@ -16,21 +16,12 @@ const s = require('./support');
 const HEADLESS = { headless: 1, lang: 'en', sw: 0 };
 const AGREE = 'wait 1\ntap containerLayer/mensekiMenu/#0\nwait 0.6\nexpect-scene titleScene';
 
-let server;
-let browser;
-test.before(async () => {
-  server = await s.serveSite();
-  browser = await s.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const shared = s.siteAndBrowserFor(test);
 
 // Pages of a test close when it ends, passed or not: an open page would hold
 // the game's lock and keep the next test's page waiting.
 async function open(t, ...args) {
-  const page = await s.openGame(browser, ...args);
+  const page = await s.openGame(shared.browser, ...args);
   t.after(() => page.close().catch(() => {}));
   return page;
 }
@@ -44,7 +35,7 @@ function coverText(page) {
 }
 
 test('the page\'s mirror of the interface is the program\'s: every export, every callback', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, HEADLESS);
+  const page = await open(t, shared.server.url, HEADLESS);
   const { exported, mirrored, callbacks, given } = await page.evaluate(async () => {
     const mirror = await import('./program.js');
     return {
@@ -59,7 +50,7 @@ test('the page\'s mirror of the interface is the program\'s: every export, every
 });
 
 test('hidden during play, the page pauses the game: the abort dialog', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { ...HEADLESS, seed: 2 });
+  const page = await open(t, shared.server.url, { ...HEADLESS, seed: 2 });
   await s.commands(page, `${AGREE}
     tap containerLayer/playMenu/#0
     wait 0.6
@@ -84,7 +75,7 @@ test('hidden during play, the page pauses the game: the abort dialog', { timeout
 });
 
 test('the back gesture is the back key: the exit dialog, and on the title a page to start again', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, HEADLESS);
+  const page = await open(t, shared.server.url, HEADLESS);
   await s.command(page, 'wait 1');
   // Chrome's back skips history entries of a page the user never touched;
   // a player has touched it (a corner where nothing is).
@@ -106,7 +97,7 @@ test('the back gesture is the back key: the exit dialog, and on the title a page
 });
 
 test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { ...HEADLESS, 'consent-status': 2 }, {
+  const page = await open(t, shared.server.url, { ...HEADLESS, 'consent-status': 2 }, {
     viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
   });
   await s.commands(page, `${AGREE}
@@ -136,7 +127,7 @@ test('a real touch drag scrolls the settings panel', { timeout: 90000 }, async (
 // with the first pictures there, and only there.
 for (const { platform, launchFirst } of [{ platform: 'desktop', launchFirst: false }, { platform: 'android', launchFirst: true }]) {
   test(`the first screen needs only the pictures fetched before it (${platform})`, { timeout: 90000 }, async (t) => {
-    const page = await open(t, server.url, { ...HEADLESS, 'hold-rest': 1, platform });
+    const page = await open(t, shared.server.url, { ...HEADLESS, 'hold-rest': 1, platform });
     // The disclaimer with its consent dialog, while the later pictures wait.
     const waiting = page.evaluate(() => window.tindrakel.command('wait 1'));
     await new Promise((resolve) => setTimeout(resolve, 500));
@@ -152,10 +143,10 @@ for (const { platform, launchFirst } of [{ platform: 'desktop', launchFirst: fal
 }
 
 test('two tabs: one holds the game, the other says so and takes over when it closes', { timeout: 90000 }, async (t) => {
-  const first = await open(t, server.url, HEADLESS);
-  const second = await browser.newPage();
+  const first = await open(t, shared.server.url, HEADLESS);
+  const second = await shared.browser.newPage();
   t.after(() => second.close().catch(() => {}));
-  await second.goto(`${server.url}?${new URLSearchParams(HEADLESS)}`);
+  await second.goto(`${shared.server.url}?${new URLSearchParams(HEADLESS)}`);
   await second.waitForFunction(() => /another tab/.test(document.getElementById('cover-text').textContent));
   assert.equal(await second.evaluate(() => Boolean(window.tindrakelStarted)), false);
   await first.close();
@@ -165,17 +156,17 @@ test('two tabs: one holds the game, the other says so and takes over when it clo
 });
 
 test('a tab whose game has ended lets a second one take over at once', { timeout: 90000 }, async (t) => {
-  const first = await open(t, server.url, HEADLESS);
+  const first = await open(t, shared.server.url, HEADLESS);
   // On the title the back key ends the app.
   await s.commands(first, `${AGREE}\nkey back`);
   await first.waitForFunction(() => !document.getElementById('cover').hidden, { polling: 100 });
-  const second = await open(t, server.url, HEADLESS);
+  const second = await open(t, shared.server.url, HEADLESS);
   await s.command(second, 'expect-scene mensekiScene');
   assert.match(await coverText(first), /Thanks for playing/, 'the first tab is still open');
 });
 
 test('the web host asks for no ad consent: the first screen is the game\'s own', { timeout: 90000 }, async (t) => {
-  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0 });
+  const page = await s.openAsPlayer(shared.browser, shared.server.url, { lang: 'en', sw: 0 });
   t.after(() => page.close().catch(() => {}));
   await s.command(page, 'wait 2');
   const first = await s.dump(page);
@@ -204,9 +195,9 @@ test('the install offer shows on the start and end pages where the browser makes
     ['end', 'ja', /ホーム画面に追加/],
   ];
   for (const [when, lang, wording] of cases) {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     t.after(() => page.close().catch(() => {}));
-    await page.goto(`${server.url}?${new URLSearchParams({ lang, sw: 0, ...(when === 'end' ? { headless: 1 } : {}) })}`);
+    await page.goto(`${shared.server.url}?${new URLSearchParams({ lang, sw: 0, ...(when === 'end' ? { headless: 1 } : {}) })}`);
     if (when === 'start') {
       await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
     } else {
@@ -241,9 +232,9 @@ test('the manifest names the app and its language, and iOS gets an opaque icon',
 // decodes to the size the manifest states, at a phone's shape, and a
 // picture of the game rather than a blank.
 test('the manifest lists screenshots of the game, real PNGs of the stated size', { timeout: 60000 }, async (t) => {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   t.after(() => page.close().catch(() => {}));
-  await page.goto(`${server.url}manifest.webmanifest`);
+  await page.goto(`${shared.server.url}manifest.webmanifest`);
   const shots = await page.evaluate(async () => {
     const manifest = await (await fetch('manifest.webmanifest')).json();
     return Promise.all((manifest.screenshots || []).map(async (shot) => {
@@ -278,7 +269,7 @@ test('the manifest lists screenshots of the game, real PNGs of the stated size',
 test('the version check: another origin answers only with its CORS permission', { timeout: 90000 }, async (t) => {
   for (const [cors, offered] of [[true, true], [false, false]]) {
     const versions = await s.versionServer({ version: '9.0', cors });
-    const page = await open(t, server.url, { ...HEADLESS, 'version-url': versions.url });
+    const page = await open(t, shared.server.url, { ...HEADLESS, 'version-url': versions.url });
     await s.command(page, 'wait 1.5');
     const disclaimer = await s.dump(page);
     assert.equal(Boolean(s.findNode(disclaimer, 'versionAlert')), offered, `CORS ${cors}`);
@@ -289,7 +280,7 @@ test('the version check: another origin answers only with its CORS permission', 
 });
 
 test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { lang: 'en', sw: 0, autostart: 1 }, {
+  const page = await open(t, shared.server.url, { lang: 'en', sw: 0, autostart: 1 }, {
     viewport: { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
   });
   assert.equal(await page.evaluate(() => Boolean(window.Module.SDL2 && window.Module.SDL2.audioContext)), false);
@@ -298,7 +289,7 @@ test('sounds wait for the first tap, which starts the audio', { timeout: 90000 }
 });
 
 test('started as a player does, the first tap in the game is heard', { timeout: 90000 }, async (t) => {
-  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0, 'consent-status': 2 }, { listen: true });
+  const page = await s.openAsPlayer(shared.browser, shared.server.url, { lang: 'en', sw: 0, 'consent-status': 2 }, { listen: true });
   t.after(() => page.close().catch(() => {}));
   await s.command(page, 'wait 1');
   assert.equal(await page.evaluate(() => window.tkLoudest), 0, 'silent before a sound');
@@ -344,7 +335,7 @@ test('the play screen matches the desktop program\'s frame of the same state', {
   { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'C.UTF-8' }, stdio: 'pipe' });
   const desktop = s.decodePng(fs.readFileSync(path.join(dir, 'desktop.png')));
 
-  const page = await open(t, server.url, { ...HEADLESS, seed: 7, frame: '720x1280' });
+  const page = await open(t, shared.server.url, { ...HEADLESS, seed: 7, frame: '720x1280' });
   await s.commands(page, script);
   const web = s.pngOfDataUrl(await s.command(page, 'screenshot'));
   fs.rmSync(dir, { recursive: true, force: true });
@@ -370,7 +361,7 @@ test('the play screen matches the desktop program\'s frame of the same state', {
 });
 
 test('a screen whose pictures are on the way shows the loading overlay and takes no touch until they are in', { timeout: 90000 }, async (t) => {
-  const page = await open(t, server.url, { lang: 'en', sw: 0, autostart: 1, 'hold-rest': 1, 'consent-status': 2 });
+  const page = await open(t, shared.server.url, { lang: 'en', sw: 0, autostart: 1, 'hold-rest': 1, 'consent-status': 2 });
   // The disclaimer leads to the title, whose pictures are held back.
   await page.waitForFunction(() => window.tindrakel.stats().firstFrameAt > 0);
   await page.evaluate(() => window.Module._tk_touch(3, 0, 0));  // a cancel with no finger: nothing happens

@@ -18,19 +18,10 @@ function sideways(viewport) {
   return { ...viewport, width: viewport.height, height: viewport.width, isLandscape: true };
 }
 
-let server;
-let browser;
-test.before(async () => {
-  server = await s.serveSite();
-  browser = await s.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const shared = s.siteAndBrowserFor(test);
 
 async function open(t, query, options) {
-  const page = await s.openGame(browser, server.url, query, options);
+  const page = await s.openGame(shared.browser, shared.server.url, query, options);
   t.after(() => page.close().catch(() => {}));
   return page;
 }
@@ -67,7 +58,7 @@ test('full screen and the portrait lock are asked again on the next tap after th
     window.tkLocks = 0;
     screen.orientation.lock = () => { window.tkLocks += 1; return Promise.resolve(); };
   });
-  const page = await s.openAsPlayer(browser, server.url, { lang: 'en', sw: 0, 'consent-status': 2 },
+  const page = await s.openAsPlayer(shared.browser, shared.server.url, { lang: 'en', sw: 0, 'consent-status': 2 },
     { prepare: countLocks });
   t.after(() => page.close().catch(() => {}));
   const state = () => page.evaluate(() => ({ full: Boolean(document.fullscreenElement), locks: window.tkLocks }));
@@ -109,10 +100,10 @@ test('the motion axes follow the screen\'s angle: upside down, the phone\'s righ
 
 test('the canvas has the device\'s pixels whichever way the phone was held at start', { timeout: 120000 }, async (t) => {
   for (const [name, phone] of Object.entries(PHONES)) {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     t.after(() => page.close().catch(() => {}));
     await page.setViewport(sideways(phone));
-    await page.goto(`${server.url}?${new URLSearchParams({ lang: 'en', sw: 0, 'consent-status': 2, 'version-url': 'http://127.0.0.1:9/none' })}`);
+    await page.goto(`${shared.server.url}?${new URLSearchParams({ lang: 'en', sw: 0, 'consent-status': 2, 'version-url': 'http://127.0.0.1:9/none' })}`);
     await page.waitForFunction(() => !document.getElementById('turn').hidden, { polling: 100 });
     await page.setViewport(phone);
     await page.waitForSelector('#play:not([hidden])', { timeout: 60000 });
@@ -140,12 +131,12 @@ test('the canvas keeps clear of notches and rounded corners (the safe area)', { 
     { top: 0, bottom: 0, left: 0, right: 0 },
   ];
   for (const insets of cases) {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     t.after(() => page.close().catch(() => {}));
     await page.setViewport(PHONES.large);
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-    await page.goto(`${server.url}?${new URLSearchParams({ headless: 1, lang: 'en', sw: 0, 'version-url': 'http://127.0.0.1:9/none' })}`);
+    await page.goto(`${shared.server.url}?${new URLSearchParams({ headless: 1, lang: 'en', sw: 0, 'version-url': 'http://127.0.0.1:9/none' })}`);
     await s.waitStarted(page);
     const box = await page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();

@@ -14,14 +14,7 @@ const path = require('node:path');
 const s = require('./support');
 
 // Two players, one mission completed, on to the result.
-const TO_RESULT = `
-  wait 1
-  tap containerLayer/mensekiMenu/#0
-  wait 0.6
-  expect-scene titleScene
-  tap containerLayer/playMenu/#0
-  wait 0.6
-  expect-scene howmanyScene
+const TO_RESULT = `${s.TO_SETUP}
   tap #4/howmanyMenu/#0
   tap okMenu/#0
   tap okMenu/#0
@@ -35,16 +28,7 @@ const TO_RESULT = `
   wait 0.8
   expect-scene resultScene`;
 
-let server;
-let browser;
-test.before(async () => {
-  server = await s.serveSite();
-  browser = await s.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  await server.stop();
-});
+const shared = s.siteAndBrowserFor(test);
 
 const shareBox = (page) => page.evaluate(() => {
   const button = document.getElementById('share');
@@ -83,7 +67,7 @@ test('on the result screen the share button shares the picture, or downloads it 
   ];
   for (const c of cases) {
     const what = `${c.lang}, canShare ${c.canShare}`;
-    const page = await s.openGame(browser, server.url, { headless: 1, lang: c.lang, sw: 0, seed: 3 },
+    const page = await s.openGame(shared.browser, shared.server.url, { headless: 1, lang: c.lang, sw: 0, seed: 3 },
       { viewport: { width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true } });
     t.after(() => page.close().catch(() => {}));
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-downloads-'));
@@ -111,10 +95,10 @@ test('on the result screen the share button shares the picture, or downloads it 
     await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
     if (c.canShare) {
       await page.waitForFunction(() => window.tkShared.length > 0, { timeout: 10000 });
-      const [shared] = await page.evaluate(() => window.tkShared);
-      assert.deepEqual(shared, { files: 1, name: 'tindrakel-result.png', type: 'image/png', width: 1080,
-        height: shared.height }, what);
-      assert.ok(shared.height > 600, `${what}: a card ${shared.height} px tall`);
+      const [sent] = await page.evaluate(() => window.tkShared);
+      assert.deepEqual(sent, { files: 1, name: 'tindrakel-result.png', type: 'image/png', width: 1080,
+        height: sent.height }, what);
+      assert.ok(sent.height > 600, `${what}: a card ${sent.height} px tall`);
     } else {
       const file = path.join(downloads, 'tindrakel-result.png');
       for (let waited = 0; waited < 10000 && !fs.existsSync(file); waited += 100) {

@@ -334,6 +334,32 @@ function ballOf(sceneDump) {
 }
 
 // From a fresh start to a three-player game's first mission, just after its count-down.
+// One site and one browser for a test file's tests: `server` and `browser`
+// of the returned object are set before the first test and closed after
+// the last.
+function siteAndBrowserFor(test) {
+  const shared = { server: null, browser: null };
+  test.before(async () => {
+    shared.server = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  test.after(async () => {
+    await shared.browser.close();
+    await shared.server.stop();
+  });
+  return shared;
+}
+
+// From the first launch's disclaimer to the set-up, each screen checked.
+const TO_SETUP = `
+  wait 1
+  tap containerLayer/mensekiMenu/#0
+  wait 0.6
+  expect-scene titleScene
+  tap containerLayer/playMenu/#0
+  wait 0.6
+  expect-scene howmanyScene`;
+
 const TO_PLAY_SCREEN = `
     wait 1
     tap containerLayer/mensekiMenu/#0
@@ -349,8 +375,8 @@ const TO_PLAY_SCREEN = `
 `;
 
 module.exports = {
-  TO_PLAY_SCREEN, PHONE,
+  TO_SETUP, TO_PLAY_SCREEN, PHONE,
   openAsPlayer, listenToSpeakers, tapNode, G, emulateMotion, standardReading, ballOf,
   nodes, layerOf, findNode, designToPage, decodePng, pngOfDataUrl, versionServer,
-  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, localVersionUrl, openGame, waitStarted, command, commands, dump, store,
+  REPO, SITE, DESKTOP, chromiumPath, serveSite, launchBrowser, siteAndBrowserFor, localVersionUrl, openGame, waitStarted, command, commands, dump, store,
 };
