@@ -10,8 +10,13 @@ PictureLoader::PictureLoader(ImageDecoder& decoder) : decoder_(decoder) {
   // started while another thread loads a library (the HTTP worker opens
   // libcurl as a screen's first frame asks for the version) waits for that
   // load to end, which held up that frame by up to 10 ms.
-  if (kHasThreads)
-    for (unsigned i = workerCount(); i > 0; --i) workers_.emplace_back(&PictureLoader::run, this);
+  if (!kHasThreads) return;
+  for (unsigned i = workerCount(); i > 0; --i) workers_.emplace_back(&PictureLoader::run, this);
+  // The loader is made once its workers run: a process forked while a
+  // thread was still being set up could find a lock of that set-up held
+  // forever.
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return running_ == workers_.size(); });
 }
 
 PictureLoader::~PictureLoader() {
@@ -102,6 +107,8 @@ void PictureLoader::decodeOneOnThisThread() {
 
 void PictureLoader::run() {
   std::unique_lock<std::mutex> lock(mutex_);
+  ++running_;
+  finished_.notify_all();
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) return;

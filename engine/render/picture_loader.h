@@ -65,12 +65,13 @@ class PictureLoader {
   ImageDecoder& decoder_;
   std::mutex mutex_;
   std::condition_variable wake_;      // the workers: work or stop
-  std::condition_variable finished_;  // the main thread: a decode ended
+  std::condition_variable finished_;  // the main thread: a decode ended, or a worker began
   std::deque<std::string> queue_;
   std::vector<std::string> underWay_;
   std::vector<Decoded> done_;
   uint64_t generation_ = 0;  // bumped by cancelAll: a decode begun before is dropped
   bool stopping_ = false;
+  size_t running_ = 0;  // workers that have begun
   std::vector<std::thread> workers_;
 };
 
