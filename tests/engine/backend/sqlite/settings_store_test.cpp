@@ -172,7 +172,8 @@ bool anyMovedAside(const fs::path& dir) {
   return false;
 }
 
-class SettingsStoreTest : public ::testing::Test {
+// A settings file in a folder of its own.
+class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "tk-settings-XXXXXX").string();
@@ -182,10 +183,18 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  engine::EngineServices services_;  // a fresh engine for each test
   fs::path dir;
   fs::path file;
 };
+
+class SettingsStoreTest : public SettingsFileTest {
+ protected:
+  engine::EngineServices services_;  // a fresh engine for each test
+};
+
+// Forked children must not inherit the engine's threads: a child forked
+// while one of them held a lock (the allocator's, say) waits for it forever.
+using SettingsStoreProcessesTest = SettingsFileTest;
 
 const std::string kTrickyKey = "team'name\"; DROP TABLE settings; --";
 const std::string kTrickyValue = "Robert'); DELETE FROM settings WHERE ('1'='1";
@@ -762,7 +771,7 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileSeeEachOthersWritesAndWriteOnlyTheir
   EXPECT_EQ(describeEntries(reopened), (std::vector<std::string>{"level 0 1", "sound 1 true", "team 2 B"}));
 }
 
-TEST_F(SettingsStoreTest, UpdatesFromTwoProcessesAtOnceNeverLoseOne) {
+TEST_F(SettingsStoreProcessesTest, UpdatesFromTwoProcessesAtOnceNeverLoseOne) {
   constexpr int kUpdates = 300;
   int barrier[2];
   ASSERT_EQ(::pipe(barrier), 0);
